@@ -12,6 +12,9 @@
 
 namespace {
 Engine* currentEngine = nullptr;
+constexpr uint8_t kStartedBit = 1;  // Start has run
+constexpr uint8_t kEnabledBit = 2;  // OnEnable ran without a matching OnDisable
+constexpr uint8_t kRunBits = kStartedBit | kEnabledBit;
 constexpr double kTimeEpsilon = 1e-9;
 
 struct TypeEntry {
@@ -315,10 +318,17 @@ const std::string& Component::Name() const { return gameObject_->Name(); }
 
 const MethodTable& Component::Methods() const { return MethodTable::Of<Component>(); }
 
-void Component::Update() { noUpdate_ = true; }
-void Component::LateUpdate() { noLateUpdate_ = true; }
+// The default hooks take the component off the frame's lists, so the loop pays only for real work.
+void Component::Update() {
+    noUpdate_ = true;
+    if (Engine::HasCurrent()) Engine::Current().DropFromUpdate(*this);
+}
+void Component::LateUpdate() {
+    noLateUpdate_ = true;
+    if (Engine::HasCurrent()) Engine::Current().DropFromLateUpdate(*this);
+}
 
-bool Component::IsActiveAndEnabled() const { return enabledCalled_; }
+bool Component::IsActiveAndEnabled() const { return (runBits_ & kEnabledBit) != 0; }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -605,10 +615,10 @@ void Engine::RunStartPhase() {
         Component* c = h.Get();
         if (!c) continue;
         c->startQueued_ = false;
-        if (c->started_ || c->destroyQueued_) continue;
+        if ((c->runBits_ & kStartedBit) || c->destroyQueued_) continue;
         // A component disabled before its turn starts when it is next enabled.
-        if (!c->enabledCalled_) continue;
-        c->started_ = true;
+        if (!(c->runBits_ & kEnabledBit)) continue;
+        c->runBits_ |= kStartedBit;
         c->Start();
     }
 }
@@ -617,38 +627,57 @@ void Engine::RunUpdatePhase() {
     size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
-        if (!c || !c->started_ || !c->enabledCalled_ || c->noUpdate_) continue;
+        if (!c || (c->runBits_ & kRunBits) != kRunBits) continue;
         c->Update();
     }
 }
 
 void Engine::RunLateUpdatePhase() {
-    size_t n = updateList_.size();
+    size_t n = lateUpdateList_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (!c || !c->started_ || !c->enabledCalled_ || c->noLateUpdate_) continue;
+        Component* c = lateUpdateList_[i];
+        if (!c || (c->runBits_ & kRunBits) != kRunBits) continue;
         c->LateUpdate();
-        if (c->noUpdate_ && c->noLateUpdate_) UnregisterUpdate(*c);
     }
 }
 
+// Classes that do not override Update or LateUpdate leave the lists after their first default call, so a
+// frame walks only components with work to do.
 void Engine::RegisterUpdate(Component& c) {
-    if (c.updateSlot_ >= 0 || (c.noUpdate_ && c.noLateUpdate_)) return;
-    c.updateSlot_ = static_cast<int>(updateList_.size());
-    updateList_.push_back(&c);
+    if (c.updateSlot_ < 0 && !c.noUpdate_) {
+        c.updateSlot_ = static_cast<int>(updateList_.size());
+        updateList_.push_back(&c);
+    }
+    if (c.lateUpdateSlot_ < 0 && !c.noLateUpdate_) {
+        c.lateUpdateSlot_ = static_cast<int>(lateUpdateList_.size());
+        lateUpdateList_.push_back(&c);
+    }
 }
 
 void Engine::UnregisterUpdate(Component& c) {
+    DropFromUpdate(c);
+    DropFromLateUpdate(c);
+}
+
+void Engine::DropFromUpdate(Component& c) {
     if (c.updateSlot_ < 0) return;
     updateList_[static_cast<size_t>(c.updateSlot_)] = nullptr;
     c.updateSlot_ = -1;
+    ++updateHoles_;
+}
+
+void Engine::DropFromLateUpdate(Component& c) {
+    if (c.lateUpdateSlot_ < 0) return;
+    lateUpdateList_[static_cast<size_t>(c.lateUpdateSlot_)] = nullptr;
+    c.lateUpdateSlot_ = -1;
+    ++updateHoles_;
 }
 
 void Engine::EnableComponent(Component& c) {
-    if (c.enabledCalled_) return;
-    c.enabledCalled_ = true;
+    if (c.runBits_ & kEnabledBit) return;
+    c.runBits_ |= kEnabledBit;
     RegisterUpdate(c);
-    if (!c.started_ && !c.startQueued_) {
+    if (!(c.runBits_ & kStartedBit) && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.emplace_back(&c);
     }
@@ -656,8 +685,8 @@ void Engine::EnableComponent(Component& c) {
 }
 
 void Engine::DisableComponent(Component& c) {
-    if (!c.enabledCalled_) return;
-    c.enabledCalled_ = false;
+    if (!(c.runBits_ & kEnabledBit)) return;
+    c.runBits_ &= static_cast<uint8_t>(~kEnabledBit);
     UnregisterUpdate(c);
     c.OnDisable();
 }
@@ -924,8 +953,16 @@ void Engine::FlushDestroyed() {
         for (auto& h : objs)
             if (GameObject* o = h.Get()) DestroyNow(o);
     }
+    CompactUpdateList();
+}
+
+void Engine::CompactUpdateList() {
+    if (updateHoles_ == 0) return;
     std::erase(updateList_, nullptr);
     for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateSlot_ = static_cast<int>(i);
+    std::erase(lateUpdateList_, nullptr);
+    for (size_t i = 0; i < lateUpdateList_.size(); ++i) lateUpdateList_[i]->lateUpdateSlot_ = static_cast<int>(i);
+    updateHoles_ = 0;
 }
 
 void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
@@ -944,8 +981,7 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
         DestroyNow(r);
     }
     inFrame_ = wasInFrame;
-    std::erase(updateList_, nullptr);
-    for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateSlot_ = static_cast<int>(i);
+    CompactUpdateList();
 
     activeScene_ = std::move(scene);
     activeScene_->loaded_ = true;

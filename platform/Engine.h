@@ -139,7 +139,7 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool HasAwoken() const { return awoken_; }
-    bool HasStarted() const { return started_; }
+    bool HasStarted() const { return (runBits_ & 1) != 0; }
 
     // Editor-set values; the scene loader, Instantiate and the save store walk them.
     virtual void Fields(FieldVisitor& v) {}
@@ -209,13 +209,13 @@ private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool started_ = false;
     bool startQueued_ = false;
-    bool enabledCalled_ = false;     // OnEnable ran without a matching OnDisable
+    uint8_t runBits_ = 0;            // started, enabled-and-active: tested together by the frame loop
     bool noUpdate_ = false;          // the class does not override Update
     bool noLateUpdate_ = false;      // nor LateUpdate
     bool destroyQueued_ = false;
     int updateSlot_ = -1;            // index in the engine's update list
+    int lateUpdateSlot_ = -1;        // and in its late-update list
 };
 
 // Declares a component class: its type name, its base and its method table. Put it first in the class body.
@@ -445,6 +445,7 @@ private:
     void RunUpdatePhase();
     void RunLateUpdatePhase();
     void FlushDestroyed();
+    void CompactUpdateList();
     void StepSystems(EngineSystem::Phase phase);
 
     // Activation bookkeeping
@@ -455,6 +456,8 @@ private:
     void DisableComponent(Component& c);
     void RegisterUpdate(Component& c);
     void UnregisterUpdate(Component& c);
+    void DropFromUpdate(Component& c);
+    void DropFromLateUpdate(Component& c);
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void NotifyRemoved(GameObject& obj);
@@ -470,7 +473,9 @@ private:
     std::map<std::string, int, std::less<>> startPriority_;
     std::vector<std::pair<const std::type_info*, std::unique_ptr<EngineSystem>>> systems_;
 
-    std::vector<Component*> updateList_;   // null holes are compacted at flush
+    std::vector<Component*> updateList_;       // null holes are compacted at flush
+    std::vector<Component*> lateUpdateList_;
+    size_t updateHoles_ = 0;
     std::vector<Handle<Component>> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
