@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs every test twice: a normal build and one under the
-# address and undefined-behaviour sanitizers.
+# address and undefined-behaviour sanitizers; the network clock's tests also run under the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
@@ -9,7 +9,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMBURY_SANITIZE=ON -DPLUMBURY_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMBURY_BENCH=OFF -DPLUMBURY_WINDOW=OFF \
+      -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+cmake --build build-tsan -j "$jobs" --target platform_tests
 echo "== tests"
 ctest --test-dir build -j "$jobs" --output-on-failure
-echo "== tests under sanitizers"
+echo "== tests under address and undefined-behaviour sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan -j "$jobs" --output-on-failure
+echo "== clock tests under the thread sanitizer"
+TSAN_OPTIONS=halt_on_error=1 ./build-tsan/platform_tests --gtest_filter='NetClock*:Daytime*' --gtest_brief=1

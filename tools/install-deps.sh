@@ -3,7 +3,7 @@
 # prints the one line to run.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-          librecast-dev libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libstb-dev xvfb)
+          librecast-dev libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libstb-dev xvfb xinetd)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
