@@ -1,0 +1,78 @@
+#pragma once
+// Small durable settings: integers, floats, texts and flags in one file, "prefs.json" in the data
+// directory, rewritten atomically on every change. Main thread only.
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+class Prefs {
+public:
+    static constexpr std::string_view kFileName = "prefs.json";
+    static constexpr std::string_view kCorruptSuffix = ".corrupt";
+    static constexpr int kFormatVersion = 1;
+
+    // Setting up
+    // In memory only: nothing is read or written.
+    Prefs() = default;
+    // Reads "prefs.json" from `dataDirectory`. A damaged file is logged as an error, moved aside as
+    // "prefs.json.corrupt" and the preferences start from what could be read of it (usually nothing).
+    explicit Prefs(std::filesystem::path dataDirectory);
+    // The file, or empty when in memory only.
+    std::filesystem::path FilePath() const;
+
+    // The game's preferences
+    // The current preferences; in memory only until Open. Do not keep the reference across Open.
+    static Prefs& Instance();
+    static Prefs& Open(std::filesystem::path dataDirectory);
+
+    // Values. A key holding another type reads as the default: GetInt on a text or a float gives the
+    // default, as does GetFloat on an integer. Setters return false when the file could not be written
+    // (logged); the value is still held and the next successful write stores it.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    bool SetInt(std::string_view key, int value);
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    bool SetFloat(std::string_view key, float value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    bool SetString(std::string_view key, std::string_view value);
+
+    // Flags, stored as the integer 1 or 0: true only when the stored integer is 1; an absent key (or one
+    // holding a float or text) gives `defaultValue`.
+    bool GetFlag(std::string_view key, bool defaultValue) const;
+    bool SetFlag(std::string_view key, bool value);
+
+    // Keys
+    bool HasKey(std::string_view key) const;
+    size_t Count() const { return values_.size(); }
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+
+    // Storage
+    // Writes the file now (the setters do this themselves). False, logged, when the write failed.
+    bool Save();
+    // Replaces the held values with those of a file's text, without touching storage. False, logged,
+    // when the text is damaged; the entries that could be read are kept.
+    bool LoadFromText(std::string_view text);
+    std::string Encode() const;
+
+    // Testing
+    // The next `count` writes fail with `error` (default: a full disk).
+    void FailNextWrites(int count, int error = ENOSPC);
+
+private:
+    using Value = std::variant<int64_t, double, std::string>;
+
+    bool Set(std::string_view key, Value value);
+    // Parses `text` into `out`; false with `error` set when any of it is damaged.
+    static bool Parse(std::string_view text, std::map<std::string, Value, std::less<>>& out, std::string& error);
+    void LoadFile();
+
+    std::filesystem::path dataDirectory_;
+    std::map<std::string, Value, std::less<>> values_;
+    int failWrites_ = 0;
+    int failError_ = ENOSPC;
+};
