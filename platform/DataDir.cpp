@@ -1,0 +1,47 @@
+#include "platform/DataDir.h"
+
+#include <string>
+
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+
+std::filesystem::path& DataDir::Storage() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+void DataDir::Set(const std::filesystem::path& dir) {
+    Storage() = dir;
+    if (dir.empty()) return;
+    AtomicFile::Status status = AtomicFile::EnsureDirectory(dir);
+    if (!status.Ok()) Log::Error("data directory unusable: " + status.message);
+}
+
+const std::filesystem::path& DataDir::Get() { return Storage(); }
+
+bool DataDir::IsSet() { return !Storage().empty(); }
+
+bool DataDir::IsSafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        for (char c : part) {
+            if (c == '\0' || c == '\\') return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::filesystem::path DataDir::File(std::string_view name) {
+    if (!IsSet()) return {};
+    if (!IsSafeName(name)) {
+        Log::Error("refused file name outside the data directory: \"" + std::string(name) + "\"");
+        return {};
+    }
+    return Storage() / std::filesystem::path(std::string(name));
+}
