@@ -2,13 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 PLUMBURY_REGISTER_COMPONENT(Camera)
 
 namespace {
 int screenWidth = 1080;
 int screenHeight = 1920;
+// Enabled cameras in the order they were enabled; Main() is asked often (visibility, rays), a scene walk
+// each time would be too slow.
+std::vector<Camera*>& EnabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
 }  // namespace
+
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
 
 void Camera::SetScreenSize(int width, int height) {
     screenWidth = std::max(1, width);
@@ -19,8 +30,7 @@ int Camera::ScreenHeight() { return screenHeight; }
 
 Camera* Camera::Main() {
     Camera* fallback = nullptr;
-    for (Camera* c : Engine::Current().FindObjectsOfType<Camera>()) {
-        if (!c->IsActiveAndEnabled()) continue;
+    for (Camera* c : EnabledCameras()) {
         if (c->gameObject().CompareTag("MainCamera")) return c;
         if (!fallback) fallback = c;
     }

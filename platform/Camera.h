@@ -39,4 +39,8 @@ public:
     // Whether a world-space box (centre, half extents) is at least partly inside the view frustum.
     bool IsVisible(Vec3 centre, Vec3 halfExtents) const;
     float Aspect() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
