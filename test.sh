@@ -5,11 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# About half a gigabyte per compiler: no more jobs than memory allows.
+mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 700000 ))
+[ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
+[ "$jobs" -lt 1 ] && jobs=1
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUMBURY_COMPILE_JOBS="$jobs" >/dev/null
 cmake --build build -j "$jobs"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMBURY_SANITIZE=ON -DPLUMBURY_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMBURY_SANITIZE=ON -DPLUMBURY_BENCH=OFF -DPLUMBURY_COMPILE_JOBS="$jobs" >/dev/null
 cmake --build build-asan -j "$jobs"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMBURY_BENCH=OFF -DPLUMBURY_WINDOW=OFF \
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMBURY_BENCH=OFF -DPLUMBURY_WINDOW=OFF -DPLUMBURY_COMPILE_JOBS="$jobs" \
       -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
 cmake --build build-tsan -j "$jobs" --target platform_tests
 echo "== tests"
