@@ -139,6 +139,8 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool HasAwoken() const { return awoken_; }
+    // Destroy() was called on it or its object; it goes at the end of the frame.
+    bool IsDestroyQueued() const { return destroyQueued_; }
     bool HasStarted() const { return (runBits_ & 1) != 0; }
 
     // Editor-set values; the scene loader, Instantiate and the save store walk them.
