@@ -433,8 +433,11 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     components_.push_back(std::move(component));
     if (scene_ && scene_->IsLoaded() && activeInHierarchy_ && !destroyQueued_ && Engine::HasCurrent()) {
+        // Awake may destroy the component (a duplicate singleton); outside a frame that frees it at once.
+        Handle<Component> alive(c);
         std::vector<Component*> batch{c};
         Engine::Current().AwakeBatch(batch);
+        return alive.Get();
     }
     return c;
 }
@@ -756,8 +759,9 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     } else {
         activeScene_->AddRoot(std::move(obj));
     }
+    Handle<GameObject> alive(raw);
     if (raw->scene_ && raw->scene_->IsLoaded() && (!parent || parent->activeInHierarchy_)) OnHierarchyActivated(*raw);
-    return raw;
+    return alive.Get();
 }
 
 namespace {
@@ -810,7 +814,7 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& src, std::unordered_map<
 }
 }  // namespace
 
-GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+GameObject* Engine::CloneAttached(const GameObject& original, Transform* parent) {
     std::unordered_map<uint32_t, ObjectId> map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     auto copy = CloneTree(original, map, pairs);
@@ -840,23 +844,26 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     } else {
         activeScene_->AddRoot(std::move(copy));
     }
-    if (raw->scene_ && raw->scene_->IsLoaded() && (!raw->parent_ || raw->parent_->activeInHierarchy_))
-        OnHierarchyActivated(*raw);
     return raw;
 }
 
+GameObject* Engine::ActivateClone(GameObject* raw) {
+    Handle<GameObject> alive(raw);
+    if (raw->scene_ && raw->scene_->IsLoaded() && (!raw->parent_ || raw->parent_->activeInHierarchy_))
+        OnHierarchyActivated(*raw);
+    return alive.Get();
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+    return ActivateClone(CloneAttached(original, parent));
+}
+
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, Vec3 position, Quat rotation) {
-    // Place before activation so that Awake sees the final pose.
-    std::unordered_map<uint32_t, ObjectId> unused;
-    (void)unused;
-    bool wasActive = original.ActiveSelf();
-    const_cast<GameObject&>(original).activeSelf_ = false;
-    GameObject* copy = Instantiate(original, parent);
-    const_cast<GameObject&>(original).activeSelf_ = wasActive;
+    // Placed before activation, so that Awake sees the final pose.
+    GameObject* copy = CloneAttached(original, parent);
     copy->transform.SetPosition(position);
     copy->transform.SetRotation(rotation);
-    copy->SetActive(wasActive);
-    return copy;
+    return ActivateClone(copy);
 }
 
 void Engine::Destroy(GameObject* obj, float delay) {

@@ -274,7 +274,7 @@ public:
     Scene* GetScene() const { return scene_; }
     bool IsDestroyQueued() const { return destroyQueued_; }
 
-    // Components
+    // Components. Adding returns null when the component's own Awake destroyed it.
     template <class T> T* AddComponent();
     Component* AddComponentByName(std::string_view typeName);
     Component* AddComponent(std::unique_ptr<Component> component);
@@ -391,6 +391,7 @@ public:
     void SetSceneLoadHook(FrameHook hook) { sceneLoadHook_ = std::move(hook); }
 
     // Objects
+    // Both return null when the new object's Awake destroyed it.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     // Independent deep copy of `original` and its children: fields are copied through reflection and
     // references inside the copied tree point to the copy.
@@ -461,6 +462,9 @@ private:
     void DropFromUpdate(Component& c);
     void DropFromLateUpdate(Component& c);
     void DestroyNow(GameObject* obj);
+    // Instantiate in two steps: the copy joins its parent inactive-in-effect, then activates.
+    GameObject* CloneAttached(const GameObject& original, Transform* parent);
+    GameObject* ActivateClone(GameObject* copy);
     void DestroyComponentNow(Component* c);
     void NotifyRemoved(GameObject& obj);
     int PriorityOf(const std::map<std::string, int, std::less<>>& table, const Component& c) const;
