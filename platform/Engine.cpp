@@ -488,9 +488,14 @@ GameObject* Scene::Find(std::string_view path) const {
     if (parts.empty()) return nullptr;
     for (auto& r : roots_) {
         if (r->Name() != parts[0]) continue;
-        if (parts.size() == 1) return r.get();
-        std::string_view rest = path.substr(path.find(parts[1], parts[0].size()));
-        if (Transform* t = r->transform.Find(rest)) return &t->gameObject();
+        const GameObject* o = r.get();
+        for (size_t i = 1; o && i < parts.size(); ++i) {
+            const GameObject* next = nullptr;
+            for (auto& c : o->Children())
+                if (c->Name() == parts[i]) { next = c.get(); break; }
+            o = next;
+        }
+        if (o) return const_cast<GameObject*>(o);
     }
     return nullptr;
 }
@@ -514,9 +519,15 @@ Engine::~Engine() {
     Engine* saved = currentEngine;
     currentEngine = this;
     for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
-        std::vector<GameObject*> roots;
-        for (auto& r : s->roots_) roots.push_back(r.get());
-        for (GameObject* r : roots) DestroyNow(r);
+        std::vector<Handle<GameObject>> roots;
+        for (auto& r : s->roots_) {
+            MarkDestroyQueued(*r);
+            roots.emplace_back(r.get());
+        }
+        flushing_ = true;
+        for (auto& h : roots)
+            if (GameObject* r = h.Get()) DestroyNow(r);
+        flushing_ = false;
     }
     queuedScene_.reset();
     inner_->routines.clear();
@@ -873,14 +884,9 @@ void Engine::Destroy(GameObject* obj, float delay) {
         return;
     }
     if (obj->destroyQueued_) return;
-    std::function<void(GameObject&)> mark = [&](GameObject& o) {
-        o.destroyQueued_ = true;
-        for (auto& c : o.components_) c->destroyQueued_ = true;
-        for (auto& ch : o.children_) mark(*ch);
-    };
-    mark(*obj);
+    MarkDestroyQueued(*obj);
     destroyQueue_.push_back(obj);
-    if (!inFrame_) FlushDestroyed();
+    if (!inFrame_ && !flushing_) FlushDestroyed();
 }
 
 void Engine::Destroy(Component* component, float delay) {
@@ -892,7 +898,7 @@ void Engine::Destroy(Component* component, float delay) {
     if (component->destroyQueued_) return;
     component->destroyQueued_ = true;
     destroyComponentQueue_.push_back(component);
-    if (!inFrame_) FlushDestroyed();
+    if (!inFrame_ && !flushing_) FlushDestroyed();
 }
 
 void Engine::DontDestroyOnLoad(GameObject* obj) {
@@ -903,6 +909,12 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
     auto owned = root->scene_->TakeRoot(root);
     if (!owned) return;
     persistentScene_->AddRoot(std::move(owned));
+}
+
+void Engine::MarkDestroyQueued(GameObject& o) {
+    o.destroyQueued_ = true;
+    for (auto& c : o.components_) c->destroyQueued_ = true;
+    for (auto& ch : o.children_) MarkDestroyQueued(*ch);
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -945,6 +957,8 @@ void Engine::DestroyNow(GameObject* obj) {
 }
 
 void Engine::FlushDestroyed() {
+    // Hooks that destroy more while a flush runs only queue; this loop takes them.
+    flushing_ = true;
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
         std::vector<Component*> comps;
         comps.swap(destroyComponentQueue_);
@@ -960,6 +974,7 @@ void Engine::FlushDestroyed() {
         for (auto& h : objs)
             if (GameObject* o = h.Get()) DestroyNow(o);
     }
+    flushing_ = false;
     CompactUpdateList();
 }
 
@@ -973,20 +988,17 @@ void Engine::CompactUpdateList() {
 }
 
 void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
-    // The old scene's objects go first (persistent ones live in their own scene).
-    std::vector<GameObject*> roots;
-    for (auto& r : activeScene_->roots_) roots.push_back(r.get());
+    // The old scene's objects go first (persistent ones live in their own scene). All of them are marked
+    // before any goes, so no hook sees a half-torn scene as alive.
+    std::vector<Handle<GameObject>> roots;
+    for (auto& r : activeScene_->roots_) {
+        MarkDestroyQueued(*r);
+        roots.emplace_back(r.get());
+    }
     bool wasInFrame = inFrame_;
     inFrame_ = true;
-    for (GameObject* r : roots) {
-        std::function<void(GameObject&)> mark = [&](GameObject& o) {
-            o.destroyQueued_ = true;
-            for (auto& c : o.components_) c->destroyQueued_ = true;
-            for (auto& ch : o.children_) mark(*ch);
-        };
-        mark(*r);
-        DestroyNow(r);
-    }
+    for (auto& h : roots)
+        if (GameObject* r = h.Get()) DestroyNow(r);
     inFrame_ = wasInFrame;
     CompactUpdateList();
 

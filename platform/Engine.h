@@ -462,6 +462,7 @@ private:
     void DropFromUpdate(Component& c);
     void DropFromLateUpdate(Component& c);
     void DestroyNow(GameObject* obj);
+    static void MarkDestroyQueued(GameObject& obj);
     // Instantiate in two steps: the copy joins its parent inactive-in-effect, then activates.
     GameObject* CloneAttached(const GameObject& original, Transform* parent);
     GameObject* ActivateClone(GameObject* copy);
@@ -490,6 +491,7 @@ private:
     int64_t frameCount_ = 0;
     int targetFrameRate_ = -1;
     bool inFrame_ = false;
+    bool flushing_ = false;
     uint64_t rngState_[4]{};
     std::unique_ptr<Internals> inner_;
     Engine* previous_ = nullptr;

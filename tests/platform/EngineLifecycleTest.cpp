@@ -21,6 +21,7 @@ public:
     std::string label = "r";
     std::function<void(Recorder&)> onUpdate;
     std::function<void(Recorder&)> onAwake;
+    std::function<void()> onDestroyHook;
 
 protected:
     void Awake() override { Note(label + ".Awake"); if (onAwake) onAwake(*this); }
@@ -28,7 +29,10 @@ protected:
     void Start() override { Note(label + ".Start"); }
     void Update() override { Note(label + ".Update"); if (onUpdate) onUpdate(*this); }
     void OnDisable() override { Note(label + ".OnDisable"); }
-    void OnDestroy() override { Note(label + ".OnDestroy"); }
+    void OnDestroy() override {
+        Note(label + ".OnDestroy");
+        if (onDestroyHook) onDestroyHook();
+    }
 };
 PLUMBURY_REGISTER_COMPONENT(Recorder)
 
@@ -200,6 +204,30 @@ TEST_F(LifecycleTest, SceneActivationDestroysOldObjectsButNotPersistentOnes) {
     engine.Step();
     EXPECT_EQ(Take(), (Lines{"keep.Update"}));
     EXPECT_EQ(engine.ActiveScene().Name(), "Next");
+}
+
+TEST_F(LifecycleTest, DestroyFromOnDestroyOutsideAFrameIsQueuedNotNested) {
+    // A hook destroying more while a flush runs must not free objects under the running flush.
+    Recorder* a = Make("a");
+    Recorder* b = Make("b");
+    Recorder* c = Make("c", &b->gameObject());
+    Handle<Recorder> hb(b), hc(c);
+    a->onDestroyHook = [&] { Destroy(&hb->gameObject()); };
+    c->onDestroyHook = [&] { Destroy(&hb->gameObject()); };
+    Take();
+    Destroy(&a->gameObject());
+    EXPECT_FALSE(hb.IsAlive());
+    EXPECT_FALSE(hc.IsAlive());
+    EXPECT_EQ(Take(), (Lines{"a.OnDisable", "a.OnDestroy", "b.OnDisable", "c.OnDisable", "c.OnDestroy", "b.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, SceneSwitchMarksEveryOldObjectBeforeAnyGoes) {
+    Recorder* a = Make("a");
+    Recorder* b = Make("b");
+    bool bLookedAliveToA = true;
+    a->onDestroyHook = [&] { bLookedAliveToA = !b->IsDestroyQueued(); };
+    engine.ActivateScene(std::make_unique<Scene>("Next", 2));
+    EXPECT_FALSE(bLookedAliveToA);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsScaledTime) {

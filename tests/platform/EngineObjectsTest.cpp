@@ -98,6 +98,10 @@ TEST(TransformTest, FindByNameAndPath) {
     EXPECT_EQ(root->transform.FindDeep("Hand"), &hand->transform);
     EXPECT_EQ(engine.ActiveScene().Find("Root/Body/Hand"), hand);
     EXPECT_EQ(engine.ActiveScene().Find("Root/Nope"), nullptr);
+    // Repeated names and stray slashes must not confuse the walk.
+    GameObject* inner = engine.CreateObject("Root", root);
+    EXPECT_EQ(engine.ActiveScene().Find("/Root/Root"), inner);
+    EXPECT_EQ(engine.ActiveScene().Find("Root//Body/Hand"), hand);
 }
 
 TEST(LookupTest, ChildrenInHierarchyOrderWithAndWithoutInactive) {
