@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/ContentDir.h"
+#include "platform/Assets.h"
 #include "platform/FieldsJsonImpl.h"
 #include "platform/Log.h"
 
@@ -11,16 +11,7 @@ namespace {
 constexpr double kMinClipLength = 1e-3;
 }  // namespace
 
-Audio::Audio() {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(ContentDir::Get() / kCatalogueFile, ec)) return;
-    std::string text, error;
-    if (!ContentDir::ReadText(kCatalogueFile, text, error)) {
-        Log::Error("Audio: " + error);
-        return;
-    }
-    for (const std::string& e : LoadClipCatalogue(text)) Log::Error(std::string("Audio: ") + kCatalogueFile + ": " + e);
-}
+Audio::Audio() = default;
 
 Audio& Audio::Get() { return Engine::Current().GetSystem<Audio>(); }
 
@@ -31,7 +22,14 @@ void Audio::RegisterClip(AudioClip clip) {
 
 const AudioClip* Audio::FindClip(std::string_view address) const {
     auto it = clips_.find(address);
-    return it == clips_.end() ? nullptr : &it->second;
+    if (it != clips_.end()) return &it->second;
+    // Clips are catalogued with the other assets; the first use takes the description from there.
+    if (!Assets::Exists(address)) return nullptr;
+    AssetLoad load = Assets::Load(address);
+    if (!load.Succeeded() || !load.asset || !load.asset->Audio()) return nullptr;
+    auto& self = const_cast<Audio&>(*this);
+    self.RegisterClip(*load.asset->Audio());
+    return &self.clips_.find(address)->second;
 }
 
 double Audio::ClipLength(std::string_view address) {

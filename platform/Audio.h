@@ -34,8 +34,6 @@ struct AudioPlayRecord {
 // started during a frame counts its length from the next one.
 class Audio : public EngineSystem {
 public:
-    // Where the catalogue of clip lengths and tones is read from on first use, when it exists.
-    static constexpr const char* kCatalogueFile = "audio/clips.json";
     // Records kept; older ones are dropped so long runs stay bounded.
     static constexpr size_t kLogCapacity = 4096;
 
@@ -43,7 +41,8 @@ public:
     // The running engine's audio.
     static Audio& Get();
 
-    // Clips
+    // Clips: registered here, or described in the asset catalogue (content/assets.json, "audio") and taken
+    // from there on first use.
     void RegisterClip(AudioClip clip);
     const AudioClip* FindClip(std::string_view address) const;
     // The registered length, or AudioClip::kDefaultLength (with one warning per unknown address).
