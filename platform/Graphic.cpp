@@ -1,0 +1,19 @@
+#include "platform/Graphic.h"
+
+#include "platform/CanvasGroup.h"
+
+Color Graphic::DrawColor() const {
+    float a = CanvasGroup::InheritedAlpha(gameObject());
+    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * a};
+}
+
+bool Graphic::Raycast(Vec2 screen) {
+    RectTransform& rt = rectTransform();
+    Vec2 local;
+    return rt.ScreenPointToLocalPoint(screen, local) && rt.Rect().Contains(local);
+}
+
+void Graphic::Fields(FieldVisitor& v) {
+    v("color", color);
+    v("raycastTarget", raycastTarget);
+}

@@ -1,0 +1,3 @@
+#include "platform/RectMask.h"
+
+PLUMBURY_REGISTER_COMPONENT(RectMask)
