@@ -1,0 +1,99 @@
+#include "app/App.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "app/RunReport.h"
+#include "foundation/StartOrder.h"
+#include "platform/DataDir.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/NetClock.h"
+#include "platform/Prefs.h"
+#include "platform/SaveStore.h"
+#include "platform/Scenes.h"
+
+#if PLUMBURY_HAS_WINDOW
+#include "app/window/WindowRun.h"
+#endif
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+void OnStopSignal(int) { stopRequested = 1; }
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {}
+
+bool App::SetUpStorage(const Options& options, std::string& error) {
+    std::filesystem::path dir = options.dataDir.empty() ? SaveStore::DefaultDataDirectory()
+                                                        : std::filesystem::path(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot create the data directory " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    DataDir::Set(dir);
+    SaveStore::Open(dir);
+    Prefs::Open(dir);
+    return true;
+}
+
+void App::SetUpServices(const Options& options) {
+    NetClockSettings clock;
+    clock.host = options.timeHost;
+    clock.port = static_cast<uint16_t>(options.timePort);
+    NetClock::Instance().Configure(clock);
+}
+
+void App::StartGame(Engine& engine) {
+    ApplyStartOrder(engine);
+    Scenes::LoadScene(0);
+}
+
+int App::Run() {
+    // Offline: reads content only, so no storage is set up.
+    Log::SetVerbose(options_.verbose);
+    std::string error;
+    if (!SetUpStorage(options_, error)) {
+        Log::Error(error);
+        return 1;
+    }
+    SetUpServices(options_);
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    Engine engine(EngineOptions{.seed = options_.seed});
+    StartGame(engine);
+#if PLUMBURY_HAS_WINDOW
+    if (!options_.headless && WindowRun::DisplayAvailable()) {
+        WindowRun window(options_);
+        double seconds = window.Run(engine, stopRequested);
+        return Finish(engine, seconds);
+    }
+#endif
+    return RunHeadless(engine);
+}
+
+int App::RunHeadless(Engine& engine) {
+    const double step = engine.FixedStep();
+    int64_t frames = 0;
+    // Without --seconds a headless run goes on until it is stopped.
+    while (!stopRequested && (!options_.seconds || static_cast<double>(frames) * step + 1e-9 < *options_.seconds)) {
+        engine.Step(step);
+        ++frames;
+    }
+    return Finish(engine, static_cast<double>(frames) * step);
+}
+
+int App::Finish(Engine& engine, double gameSeconds) {
+    std::printf("%s\n", RunReport::Summary(engine, gameSeconds).c_str());
+    if (!options_.reportFile.empty()) {
+        std::string error;
+        if (!RunReport::Write(options_.reportFile, engine, gameSeconds, error)) {
+            Log::Error("cannot write the report: " + error);
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+#include "app/RunReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/PlayerStats.h"
+#include "platform/AtomicFile.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scenes.h"
+#include "platform/Text.h"
+
+namespace {
+nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
+    const PlayerStats* player = PlayerStats::Current();
+    const RunReport::Tally& t = RunReport::Counters();
+    nlohmann::ordered_json j;
+    j["scene"] = Scenes::ActiveSceneName();
+    j["frames"] = engine.FrameCount();
+    j["gameSeconds"] = gameSeconds;
+    j["cash"] = player ? player->CashAmount() : 0;
+    j["lifetimeCash"] = player ? player->LifetimeCashAmount() : 0;
+    j["coupons"] = player ? player->CouponAmount() : 0;
+    j["matsCompleted"] = t.matsCompleted;
+    j["customersServed"] = t.customersServed;
+    j["itemsSold"] = t.itemsSold;
+    j["errors"] = Log::ErrorLines();
+    return j;
+}
+}  // namespace
+
+RunReport::Tally& RunReport::Counters() {
+    static Tally tally;
+    return tally;
+}
+
+bool RunReport::Write(const std::string& path, const Engine& engine, double gameSeconds, std::string& error) {
+    std::string text = Build(engine, gameSeconds).dump(2) + "\n";
+    AtomicFile::Status result = AtomicFile::Write(path, text);
+    if (!result.Ok()) {
+        error = result.message;
+        return false;
+    }
+    return true;
+}
+
+std::string RunReport::Summary(const Engine& engine, double gameSeconds) {
+    auto j = Build(engine, gameSeconds);
+    return Format("{0}: {1} frames, {2:0.0} s, cash {3}, lifetime cash {4}, coupons {5}, mats {6}, customers {7}, "
+                  "items {8}, errors {9}",
+                  j["scene"].get<std::string>(), j["frames"].get<int64_t>(), gameSeconds, j["cash"].get<int>(),
+                  j["lifetimeCash"].get<int>(), j["coupons"].get<int>(), j["matsCompleted"].get<int>(),
+                  j["customersServed"].get<int>(), j["itemsSold"].get<int>(), static_cast<int>(j["errors"].size()));
+}

@@ -1,0 +1,192 @@
+#include "app/window/UiDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/Assets.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/Ui.h"
+
+namespace {
+const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr size_t kTextCacheLimit = 512;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+unsigned Pack(Color c) {
+    return (unsigned(Channel(c.r)) << 24) | (unsigned(Channel(c.g)) << 16) | (unsigned(Channel(c.b)) << 8) |
+           unsigned(Channel(c.a));
+}
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+UiDrawer::UiDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+    fontsReady_ = TTF_WasInit() || TTF_Init() == 0;
+    if (!fontsReady_) Log::Error(std::string("cannot start the font renderer: ") + TTF_GetError());
+}
+
+UiDrawer::~UiDrawer() {
+    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (fontsReady_) TTF_Quit();
+}
+
+void UiDrawer::Draw(int width, int height) {
+    width_ = width;
+    height_ = height;
+    ++frame_;
+    UiDrawList list = UiEvents::Current().DrawList();
+    // The UI lays out in the engine's screen size; the window may differ.
+    float sx = static_cast<float>(width) / static_cast<float>(Camera::ScreenWidth());
+    float sy = static_cast<float>(height) / static_cast<float>(Camera::ScreenHeight());
+    auto toWindow = [&](UiRect r) {
+        return UiRect{{r.min.x * sx, r.min.y * sy}, {r.max.x * sx, r.max.y * sy}};
+    };
+    for (const UiDrawItem& item : list.items) {
+        Graphic* g = item.graphic;
+        if (!g) continue;
+        // Clip to the innermost mask and each of its parents.
+        bool clipped = false;
+        SDL_Rect clip{0, 0, width, height};
+        for (int m = item.mask; m >= 0; m = list.masks[static_cast<size_t>(m)].parent) {
+            RectMask* mask = list.masks[static_cast<size_t>(m)].mask;
+            if (!mask) continue;
+            UiRect r = toWindow(mask->rectTransform().ScreenRect());
+            SDL_Rect mr{static_cast<int>(r.min.x), static_cast<int>(height - r.max.y), static_cast<int>(r.Width()),
+                        static_cast<int>(r.Height())};
+            SDL_IntersectRect(&clip, &mr, &clip);
+            clipped = true;
+        }
+        if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+        UiRect rect = toWindow(g->rectTransform().ScreenRect());
+        if (auto* image = dynamic_cast<Image*>(g)) DrawImage(*image, rect);
+        else if (auto* label = dynamic_cast<Label*>(g)) DrawLabel(*label, rect, sy * (item.canvas ? item.canvas->ScaleFactor() : 1.0f));
+        if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    DropUnusedTexts();
+}
+
+void UiDrawer::DrawImage(Image& image, const UiRect& rect) {
+    Color color = image.DrawColor();
+    if (!image.sprite.Empty()) {
+        AssetLoad load = Assets::Load(image.sprite.address);
+        if (load.Succeeded() && load.asset && load.asset->Sprite()) color = Mul(color, load.asset->Sprite()->color);
+    }
+    if (color.a <= 0.001f) return;
+    float fill = image.type == Image::Type::Filled ? std::clamp(image.FillAmount(), 0.0f, 1.0f) : 1.0f;
+    if (fill <= 0) return;
+    SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    float x0 = rect.min.x, x1 = rect.max.x;
+    float top = static_cast<float>(height_) - rect.max.y, bottom = static_cast<float>(height_) - rect.min.y;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    auto quad = [&](float ax, float ay, float bx, float by) {
+        int base = static_cast<int>(v.size());
+        v.push_back({{ax, ay}, c, {0, 0}});
+        v.push_back({{bx, ay}, c, {0, 0}});
+        v.push_back({{bx, by}, c, {0, 0}});
+        v.push_back({{ax, by}, c, {0, 0}});
+        for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+    };
+    if (fill >= 1.0f || image.type != Image::Type::Filled) {
+        quad(x0, top, x1, bottom);
+    } else if (image.fillMethod == Image::FillMethod::Horizontal) {
+        if (image.fillOrigin == 0) quad(x0, top, x0 + (x1 - x0) * fill, bottom);
+        else quad(x1 - (x1 - x0) * fill, top, x1, bottom);
+    } else if (image.fillMethod == Image::FillMethod::Vertical) {
+        if (image.fillOrigin == 0) quad(x0, bottom - (bottom - top) * fill, x1, bottom);
+        else quad(x0, top, x1, top + (bottom - top) * fill);
+    } else {
+        // Radial fills as a fan from the centre, starting at the top and turning clockwise.
+        float cx = (x0 + x1) / 2, cy = (top + bottom) / 2, rx = (x1 - x0) / 2, ry = (bottom - top) / 2;
+        const int steps = 48;
+        int n = std::max(1, static_cast<int>(std::ceil(steps * fill)));
+        v.push_back({{cx, cy}, c, {0, 0}});
+        for (int i = 0; i <= n; ++i) {
+            float a = 2 * kPi * fill * static_cast<float>(i) / static_cast<float>(n);
+            if (!image.fillClockwise) a = -a;
+            v.push_back({{cx + std::sin(a) * rx, cy - std::cos(a) * ry}, c, {0, 0}});
+        }
+        for (int i = 1; i <= n; ++i) {
+            idx.push_back(0);
+            idx.push_back(i);
+            idx.push_back(i + 1);
+        }
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void UiDrawer::DrawLabel(Label& label, const UiRect& rect, float scale) {
+    std::string text = label.PlainText();
+    if (text.empty()) return;
+    Color color = label.DrawColor();
+    if (color.a <= 0.001f) return;
+    int pixels = std::max(6, static_cast<int>(std::lround(label.fontSize * scale)));
+    bool bold = label.fontStyle == Label::FontStyle::Bold || label.fontStyle == Label::FontStyle::BoldItalic;
+    int wrap = label.wordWrap ? std::max(1, static_cast<int>(rect.Width())) : 0;
+    const TextTexture* t = Text(text, pixels, bold, wrap, Pack(color));
+    if (!t) return;
+    float x0 = rect.min.x, top = static_cast<float>(height_) - rect.max.y;
+    float w = rect.Width(), h = rect.Height();
+    int a = static_cast<int>(label.alignment);
+    float fx = (a % 3 == 0) ? 0 : (a % 3 == 1) ? (w - t->w) / 2 : (w - t->w);
+    float fy = (a / 3 == 0) ? 0 : (a / 3 == 1) ? (h - t->h) / 2 : (h - t->h);
+    SDL_FRect dst{x0 + fx, top + fy, static_cast<float>(t->w), static_cast<float>(t->h)};
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+}
+
+TTF_Font* UiDrawer::Font(int pixels, bool bold) {
+    if (!fontsReady_) return nullptr;
+    auto key = std::make_pair(pixels, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, pixels);
+    if (!f) Log::Error(std::string("cannot open the font: ") + TTF_GetError());
+    fonts_[key] = f;
+    return f;
+}
+
+const UiDrawer::TextTexture* UiDrawer::Text(const std::string& text, int pixels, bool bold, int wrap, unsigned rgba) {
+    TextKey key{text, pixels, bold, wrap, rgba};
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastUsedFrame = frame_;
+        return &it->second;
+    }
+    TTF_Font* font = Font(pixels, bold);
+    if (!font) return nullptr;
+    SDL_Color c{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8),
+                static_cast<Uint8>(rgba)};
+    SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, static_cast<Uint32>(wrap))
+                              : TTF_RenderUTF8_Blended(font, text.c_str(), c);
+    if (!s) return nullptr;
+    TextTexture t;
+    t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    t.w = s->w;
+    t.h = s->h;
+    t.lastUsedFrame = frame_;
+    SDL_FreeSurface(s);
+    if (!t.texture) return nullptr;
+    return &texts_.emplace(key, t).first->second;
+}
+
+void UiDrawer::DropUnusedTexts() {
+    // Count-up labels make a new text every frame; textures not drawn lately go.
+    if (texts_.size() < kTextCacheLimit) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsedFrame < frame_ - 2) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

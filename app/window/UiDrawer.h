@@ -1,0 +1,45 @@
+#pragma once
+// Draws every canvas's graphics back to front: images as filled (or partly filled) rectangles in their
+// sprite's colour, labels as text in the DejaVu font, clipped by their masks.
+
+#include <map>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+class Image;
+class Label;
+struct UiRect;
+
+class UiDrawer {
+public:
+    explicit UiDrawer(SDL_Renderer* renderer);
+    ~UiDrawer();
+    UiDrawer(const UiDrawer&) = delete;
+    UiDrawer& operator=(const UiDrawer&) = delete;
+
+    void Draw(int width, int height);
+
+private:
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int lastUsedFrame = 0;
+    };
+    using TextKey = std::tuple<std::string, int, bool, int, unsigned>;  // text, size, bold, wrap, colour
+
+    void DrawImage(Image& image, const UiRect& rect);
+    void DrawLabel(Label& label, const UiRect& rect, float scale);
+    TTF_Font* Font(int pixels, bool bold);
+    const TextTexture* Text(const std::string& text, int pixels, bool bold, int wrap, unsigned rgba);
+    void DropUnusedTexts();
+
+    SDL_Renderer* renderer_;
+    int width_ = 0, height_ = 0;
+    int frame_ = 0;
+    bool fontsReady_ = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<TextKey, TextTexture> texts_;
+};

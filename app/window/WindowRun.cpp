@@ -1,0 +1,148 @@
+#include "app/window/WindowRun.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include <SDL.h>
+#include <stb/stb_image_write.h>
+
+#include "app/window/SceneDrawer.h"
+#include "app/window/UiDrawer.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Ui.h"
+
+namespace {
+constexpr int kWidth = 540;   // a phone's portrait shape
+constexpr int kHeight = 960;
+constexpr double kMaxFrame = 0.1;  // a stalled frame must not jump game time
+}  // namespace
+
+struct WindowRun::Drawers {
+    explicit Drawers(SDL_Renderer* r) : scene(r), ui(r) {}
+    SceneDrawer scene;
+    UiDrawer ui;
+};
+
+WindowRun::WindowRun(const Options& options) : options_(options) {}
+
+WindowRun::~WindowRun() {
+    drawers_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || renderer_) SDL_Quit();
+}
+
+bool WindowRun::DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+bool WindowRun::Open() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("cannot start the window: ") + SDL_GetError());
+        return false;
+    }
+    window_ = SDL_CreateWindow("My Plumbury", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        Log::Error(std::string("cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        Log::Error(std::string("cannot draw in the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawers_ = std::make_unique<Drawers>(renderer_);
+    Camera::SetScreenSize(kWidth, kHeight);
+    return true;
+}
+
+double WindowRun::Run(Engine& engine, volatile std::sig_atomic_t& stopRequested) {
+    if (!Open()) return 0;
+    double elapsed = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool quit = false;
+    while (!quit && !stopRequested && (!options_.seconds || elapsed + 1e-9 < *options_.seconds)) {
+        HandleEvents(engine, quit);
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = std::clamp(static_cast<double>(now - last) / freq, 1.0 / 240.0, kMaxFrame);
+        last = now;
+        engine.Step(dt);
+        elapsed += dt;
+        Draw(engine);
+        SDL_RenderPresent(renderer_);
+    }
+    if (!options_.screenshotFile.empty()) {
+        Draw(engine);
+        if (!SaveScreenshot(options_.screenshotFile)) Log::Error("cannot write the screenshot " + options_.screenshotFile);
+    }
+    return elapsed;
+}
+
+Vec2 WindowRun::ToScreen(int x, int y) const {
+    // Window pixels from the top-left to the engine's screen pixels from the bottom-left.
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(x) * Camera::ScreenWidth() / std::max(1, w),
+            static_cast<float>(h - y) * Camera::ScreenHeight() / std::max(1, h)};
+}
+
+void WindowRun::HandleEvents(Engine& engine, bool& quit) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    Camera::SetScreenSize(e.window.data1, e.window.data2);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SendApplicationFocus(false);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SendApplicationFocus(true);
+                else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SendApplicationPause(true);
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.SendApplicationPause(false);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) UiEvents::Current().PointerDown(ToScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                UiEvents::Current().PointerMove(ToScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) UiEvents::Current().PointerUp(ToScreen(e.button.x, e.button.y));
+                break;
+            case SDL_TEXTINPUT:
+                UiEvents::Current().Keyboard().TypeText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE) UiEvents::Current().Keyboard().Backspace();
+                else if (e.key.keysym.sym == SDLK_RETURN) UiEvents::Current().Keyboard().Done();
+                else if (e.key.keysym.sym == SDLK_ESCAPE) UiEvents::Current().Keyboard().Cancel();
+                break;
+            default: break;
+        }
+    }
+}
+
+void WindowRun::Draw(Engine& engine) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_SetRenderDrawColor(renderer_, 150, 200, 235, 255);
+    SDL_RenderClear(renderer_);
+    drawers_->scene.Draw(engine, w, h);
+    drawers_->ui.Draw(w, h);
+}
+
+bool WindowRun::SaveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), w * 4) != 0) return false;
+    return stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4) != 0;
+}
