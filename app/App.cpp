@@ -64,6 +64,15 @@ int App::Run() {
     std::signal(SIGTERM, OnStopSignal);
 
     Engine engine(EngineOptions{.seed = options_.seed});
+    if (!options_.scene.empty()) {
+        // The loading screen opens the stored last mart; a mart that starts stores itself there anyway.
+        int index = Scenes::IndexOf(options_.scene);
+        if (index < 1) {
+            Log::Error("--scene: no mart called \"" + options_.scene + "\"");
+            return 2;
+        }
+        Prefs::Instance().SetInt("LastSceneIndex_V15", index);
+    }
     StartGame(engine);
 #if PLUMBURY_HAS_WINDOW
     if (!options_.headless && WindowRun::DisplayAvailable()) {
