@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/RunReport.h"
+#include "foundation/ContentCheck.h"
 #include "foundation/StartOrder.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
@@ -53,6 +54,7 @@ void App::StartGame(Engine& engine) {
 
 int App::Run() {
     // Offline: reads content only, so no storage is set up.
+    if (options_.checkContent) return ContentCheck::Run();
     Log::SetVerbose(options_.verbose);
     std::string error;
     if (!SetUpStorage(options_, error)) {

@@ -1,0 +1,45 @@
+#pragma once
+// The offline check of the shipped marts (plumbury --check-content and a test): builds the unlock chain of
+// every mart in the build list from its scene file and its progression table, without running the scene,
+// and fails a mart on a name the table gives that does not resolve, a price that is not a whole number, a
+// short row, a first price above the starting cash (or 0, which hides the first mat at once), a chain
+// without the van to the next mart, a '*' left in the table (it starts mats paid), and initial cash piles
+// named like another mart's (their names are preference keys). A mart whose scene holds no ProgressionData
+// component has declared no table yet and is skipped.
+//
+// The starting cash of a mart is what a player who arrives with nothing finds there: its ProgressManager's
+// initial cash piles, one unit each.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ContentCheck {
+public:
+    struct MartReport {
+        std::string scene;
+        bool skipped = false;  // no progression table declared
+        int steps = 0;         // stations the chain was built for
+        int firstPrice = 0;
+        int startingCash = 0;
+        std::vector<std::string> initialCashNames;
+        std::vector<std::string> failures;
+        std::vector<std::string> warnings;  // accepted, but worth a look
+        bool Ok() const { return failures.empty(); }
+    };
+
+    // Checking
+    // Every mart of the build list in content/ (all scenes but the loading scene and the city map), in
+    // build order.
+    static std::vector<MartReport> CheckAll();
+    // One mart from its scene file's text, on an engine of its own.
+    static MartReport CheckMart(const std::string& sceneName, int buildIndex, std::string_view sceneText);
+
+    // Reporting
+    // One line per mart, then its failures and warnings indented, then a summary line.
+    static std::string Describe(const std::vector<MartReport>& reports);
+    // 0 when no mart failed.
+    static int ExitCode(const std::vector<MartReport>& reports);
+    // Checks, prints the description to stdout and returns the exit code.
+    static int Run();
+};
