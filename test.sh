@@ -21,4 +21,4 @@ ctest --test-dir build -j "$jobs" --output-on-failure
 echo "== tests under address and undefined-behaviour sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan -j "$jobs" --output-on-failure
 echo "== clock tests under the thread sanitizer"
-TSAN_OPTIONS=halt_on_error=1 ./build-tsan/platform_tests --gtest_filter='NetClock*:Daytime*' --gtest_brief=1
+TSAN_OPTIONS=halt_on_error=1 ./build-tsan/platform_tests --gtest_filter='*NetClock*:*Daytime*' --gtest_brief=1
