@@ -7,6 +7,7 @@
 
 #include "foundation/AgentLoadingScreen.h"
 #include "foundation/GameSingleton.h"
+#include "foundation/SoundManager.h"
 #include "foundation/LoadingScreenController.h"
 #include "foundation/MartAddressable.h"
 #include "foundation/MyVantor.h"
@@ -105,15 +106,18 @@ TEST_F(AppStart, LoadingSceneHoldsTheAppWideObjects) {
     EXPECT_TRUE(screen->loadingTMP.IsAlive());
     EXPECT_TRUE(screen->backgroundImage.IsAlive());
     EXPECT_TRUE(screen->myCanvas.IsAlive());
-    for (const char* name : {"SoundManager", "MyAdsManager", "HatManager", "SkinManager"}) {
+    for (const char* name : {"MyAdsManager", "HatManager", "SkinManager"}) {
         EXPECT_NE(engine_->ActiveScene().Find(name), nullptr) << name;
     }
+    EXPECT_NE(SoundManager::Instance(), nullptr);
     screen->SetBackgroundColorTo(Color(0.2f, 0.4f, 0.6f, 1));
     EXPECT_FLOAT_EQ(screen->backgroundImage->color.g, 0.4f);
 
     ASSERT_EQ(StepUntilMart(), "Store1");
     EXPECT_EQ(engine_->FindFirstObjectOfType<LoadingScreenController>(true), nullptr);
-    EXPECT_EQ(engine_->PersistentScene().Roots().size(), 2u) << "GameSingleton and MyVantor";
+    std::vector<std::string> kept;
+    for (auto& root : engine_->PersistentScene().Roots()) kept.push_back(root->Name());
+    EXPECT_EQ(kept, (std::vector<std::string>{"GameSingleton", "MyVantor", "SoundManager", "MyObjectManager"}));
 }
 
 struct IndexCase {

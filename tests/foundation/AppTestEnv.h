@@ -18,20 +18,24 @@
 #include "platform/NetClock.h"
 #include "platform/Notifications.h"
 #include "platform/Prefs.h"
+#include "platform/SaveStore.h"
 #include "platform/PublisherSdk.h"
 #include "tests/platform/SaveTestDir.h"
 
 class AppTestEnv {
 public:
+    // Storage set up as the app does it: one data directory for data, preferences and saves.
     AppTestEnv() {
         ResetStandIns();
         DataDir::Set(dir_.Data());
         Prefs::Open(dir_.Data());
+        SaveStore::Open(dir_.Data());
     }
     ~AppTestEnv() {
         ResetStandIns();
         DataDir::Set({});
         Prefs::Open({});
+        SaveStore::Open({});
     }
     AppTestEnv(const AppTestEnv&) = delete;
     AppTestEnv& operator=(const AppTestEnv&) = delete;
@@ -45,6 +49,7 @@ public:
         TimeManager::Reset();
         MyVantor::ResetABValues();
         Prefs::Open(dir_.Data());
+        SaveStore::Open(dir_.Data());
     }
 
 private:
