@@ -1,4 +1,5 @@
 #include "platform/ContentDir.h"
+#include "platform/RelativeName.h"
 
 #include <fstream>
 #include <iterator>
@@ -19,20 +20,7 @@ void ContentDir::Set(const std::filesystem::path& dir) { Storage() = dir; }
 
 void ContentDir::Reset() { Storage() = PLUMBURY_CONTENT_DIR; }
 
-bool ContentDir::IsSafeName(std::string_view name) {
-    if (name.empty() || name.front() == '/') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos) end = name.size();
-        std::string_view part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        for (char c : part)
-            if (c == '\0' || c == '\\') return false;
-        start = end + 1;
-    }
-    return true;
-}
+bool ContentDir::IsSafeName(std::string_view name) { return IsSafeRelativeName(name); }
 
 bool ContentDir::ReadText(std::string_view name, std::string& text, std::string& error) {
     if (!IsSafeName(name)) {

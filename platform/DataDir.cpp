@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/RelativeName.h"
 
 std::filesystem::path& DataDir::Storage() {
     static std::filesystem::path dir;
@@ -21,21 +22,7 @@ const std::filesystem::path& DataDir::Get() { return Storage(); }
 
 bool DataDir::IsSet() { return !Storage().empty(); }
 
-bool DataDir::IsSafeName(std::string_view name) {
-    if (name.empty() || name.front() == '/') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos) end = name.size();
-        std::string_view part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        for (char c : part) {
-            if (c == '\0' || c == '\\') return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
+bool DataDir::IsSafeName(std::string_view name) { return IsSafeRelativeName(name); }
 
 std::filesystem::path DataDir::File(std::string_view name) {
     if (!IsSet()) return {};
