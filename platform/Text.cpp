@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 namespace {
-std::string FormatOne(const FormatArg& a, std::string_view spec) {
+std::string FormatOne(const FormatArg& a, std::string_view style) {
     if (a.kind == FormatArg::Kind::Text) return a.s;
-    if (spec.empty()) return a.kind == FormatArg::Kind::Int ? std::to_string(a.i) : FloatToText(a.f);
+    if (style.empty()) return a.kind == FormatArg::Kind::Int ? std::to_string(a.i) : FloatToText(a.f);
     // Patterns of zeros with an optional decimal part: "00", "0.0", "0.00".
-    size_t dot = spec.find('.');
-    size_t width = dot == std::string_view::npos ? spec.size() : dot;
-    size_t decimals = dot == std::string_view::npos ? 0 : spec.size() - dot - 1;
+    size_t dot = style.find('.');
+    size_t width = dot == std::string_view::npos ? style.size() : dot;
+    size_t decimals = dot == std::string_view::npos ? 0 : style.size() - dot - 1;
     char buf[64];
     if (decimals == 0) {
         long long v = a.kind == FormatArg::Kind::Int ? a.i : std::llround(a.f);
@@ -38,14 +38,14 @@ std::string FormatArgs(std::string_view p, const std::vector<FormatArg>& args) {
         std::string_view inner = p.substr(i + 1, close - i - 1);
         size_t colon = inner.find(':');
         std::string_view num = inner.substr(0, colon);
-        std::string_view spec = colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
+        std::string_view style = colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
         size_t index = 0;
         bool ok = !num.empty();
         for (char d : num) {
             if (d < '0' || d > '9') { ok = false; break; }
             index = index * 10 + static_cast<size_t>(d - '0');
         }
-        if (ok && index < args.size()) out += FormatOne(args[index], spec);
+        if (ok && index < args.size()) out += FormatOne(args[index], style);
         else out.append(p.substr(i, close - i + 1));
         i = close;
     }
