@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and plays: a window where a display exists, otherwise the headless
-# autoplay with a printed summary. Extra arguments go to the game.
+# Installs what is missing, builds and plays: a window where a display exists, otherwise a headless run of
+# two minutes of game time with a printed summary. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
@@ -10,4 +10,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/plumbury "$@"
 fi
 mkdir -p build/play
-exec ./build/plumbury --headless --autoplay --seconds 120 --data-dir build/play --report build/play/report.json "$@"
+exec ./build/plumbury --headless --seconds 120 --data-dir build/play --report build/play/report.json "$@"

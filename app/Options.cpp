@@ -14,7 +14,7 @@ bool ParseInteger(const std::string& text, uint64_t& out) {
 }  // namespace
 
 const char* Options::Usage() {
-    return "usage: plumbury [--headless] [--autoplay] [--data-dir DIR] [--seed N] [--seconds T]\n"
+    return "usage: plumbury [--headless] [--data-dir DIR] [--seed N] [--seconds T]\n"
            "                [--scene NAME] [--report FILE] [--screenshot FILE] [--time-host HOST]\n"
            "                [--time-port PORT] [--check-content] [--verbose]\n";
 }
@@ -32,7 +32,6 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
         };
         std::string v;
         if (a == "--headless") out.headless = true;
-        else if (a == "--autoplay") out.autoplay = true;
         else if (a == "--verbose") out.verbose = true;
         else if (a == "--check-content") out.checkContent = true;
         else if (a == "--data-dir") { if (!value(out.dataDir)) return false; }

@@ -8,7 +8,6 @@
 
 struct Options {
     bool headless = false;
-    bool autoplay = false;
     bool verbose = false;
     bool checkContent = false;
     std::string dataDir;      // empty: the user's data directory
