@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/NetClock.h"
+#include "tests/platform/FakeDaytimeServer.h"
 
 namespace {
 using std::chrono::milliseconds;
@@ -132,68 +133,13 @@ INSTANTIATE_TEST_SUITE_P(Days, DailyReset, testing::ValuesIn(kDayCases),
 
 // ---- The network time over loopback ----
 
-// A port on loopback that nothing listens on.
-uint16_t ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    uint16_t port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-        port = ntohs(addr.sin_port);
-    }
-    if (fd >= 0) ::close(fd);
-    return port;
-}
+using DaytimeTest::ClosedPort;
 
-// A one-connection daytime server on 127.0.0.1 that sends its reply (or, when silent, nothing until the
-// client gives up) and closes. Every wait is bounded.
-class DaytimeFixture {
+// A one-connection daytime server on 127.0.0.1 sending one reply (or nothing, when silent).
+class DaytimeFixture : public DaytimeTest::FakeDaytimeServer {
 public:
-    DaytimeFixture(std::string reply, bool silent) : reply_(std::move(reply)), silent_(silent) {
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(listenFd_, 1) != 0 || ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-            return;
-        }
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~DaytimeFixture() {
-        if (thread_.joinable()) thread_.join();
-        if (listenFd_ >= 0) ::close(listenFd_);
-    }
-    uint16_t Port() const { return port_; }
-
-private:
-    static constexpr int kWaitLimitMs = 10000;
-
-    void Serve() {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, kWaitLimitMs) <= 0) return;
-        int client = ::accept(listenFd_, nullptr, nullptr);
-        if (client < 0) return;
-        if (!reply_.empty()) ::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-        if (silent_) {
-            char byte;
-            pollfd c{client, POLLIN, 0};
-            while (::poll(&c, 1, kWaitLimitMs) > 0 && ::recv(client, &byte, 1, 0) > 0) {
-            }
-        }
-        ::close(client);
-    }
-
-    std::string reply_;
-    bool silent_;
-    int listenFd_ = -1;
-    uint16_t port_ = 0;
-    std::thread thread_;
+    DaytimeFixture(std::string reply, bool silent)
+        : FakeDaytimeServer(silent ? std::vector<std::string>{} : std::vector<std::string>{std::move(reply)}, silent) {}
 };
 
 constexpr int64_t kOneHour = 3600;
