@@ -792,8 +792,10 @@ private:
     const std::unordered_map<uint32_t, ObjectId>& map_;
 };
 
-std::unique_ptr<GameObject> CloneTree(const GameObject& src, std::unordered_map<uint32_t, ObjectId>& map,
-                                      std::vector<std::pair<const Component*, Component*>>& pairs) {
+}  // namespace
+
+std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& src, std::unordered_map<uint32_t, ObjectId>& map,
+                                              std::vector<std::pair<const Component*, Component*>>& pairs) {
     auto copy = std::make_unique<GameObject>(src.Name());
     copy->SetLayer(src.Layer());
     copy->SetTag(src.Tag());
@@ -813,30 +815,19 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& src, std::unordered_map<
         pairs.emplace_back(c.get(), nc.get());
         copy->AddComponent(std::move(nc));
     }
+    // Children join without engine side effects: the copy is not in a scene yet.
     for (auto& ch : src.Children()) {
         auto cc = CloneTree(*ch, map, pairs);
-        cc->transform.SetLocalPosition(ch->transform.LocalPosition());
-        GameObject* raw = cc.get();
-        // Attach without engine side effects: the copy is not in a scene yet.
-        const_cast<std::vector<std::unique_ptr<GameObject>>&>(copy->Children()).push_back(std::move(cc));
-        (void)raw;
+        cc->parent_ = copy.get();
+        copy->children_.push_back(std::move(cc));
     }
     return copy;
 }
-}  // namespace
 
 GameObject* Engine::CloneAttached(const GameObject& original, Transform* parent) {
     std::unordered_map<uint32_t, ObjectId> map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     auto copy = CloneTree(original, map, pairs);
-    // Fix parent links of the copied subtree.
-    std::function<void(GameObject&)> link = [&](GameObject& o) {
-        for (auto& ch : o.children_) {
-            ch->parent_ = &o;
-            link(*ch);
-        }
-    };
-    link(*copy);
     CloneResolver resolver(map);
     for (auto& [src, dst] : pairs) {
         auto json = FieldsToJson(const_cast<Component&>(*src));

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Fields.h"
@@ -465,6 +466,9 @@ private:
     static void MarkDestroyQueued(GameObject& obj);
     // Instantiate in two steps: the copy joins its parent inactive-in-effect, then activates.
     GameObject* CloneAttached(const GameObject& original, Transform* parent);
+    // The copied tree, unattached; `map` takes old slot index -> new id, `pairs` the copied components.
+    static std::unique_ptr<GameObject> CloneTree(const GameObject& src, std::unordered_map<uint32_t, ObjectId>& map,
+                                                 std::vector<std::pair<const Component*, Component*>>& pairs);
     GameObject* ActivateClone(GameObject* copy);
     void DestroyComponentNow(Component* c);
     void NotifyRemoved(GameObject& obj);
