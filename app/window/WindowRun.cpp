@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include "app/window/AudioOut.h"
 #include "app/window/SceneDrawer.h"
 #include "app/window/UiDrawer.h"
 #include "platform/Camera.h"
@@ -24,6 +25,7 @@ struct WindowRun::Drawers {
     explicit Drawers(SDL_Renderer* r) : scene(r), ui(r) {}
     SceneDrawer scene;
     UiDrawer ui;
+    AudioOut sound;
 };
 
 WindowRun::WindowRun(const Options& options) : options_(options) {}
@@ -77,6 +79,7 @@ double WindowRun::Run(Engine& engine, volatile std::sig_atomic_t& stopRequested)
         last = now;
         engine.Step(dt);
         elapsed += dt;
+        drawers_->sound.Mix(dt);
         Draw(engine);
         SDL_RenderPresent(renderer_);
     }
