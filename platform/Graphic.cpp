@@ -4,7 +4,9 @@
 
 Color Graphic::DrawColor() const {
     float a = CanvasGroup::InheritedAlpha(gameObject());
-    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * a};
+    Color c = color * tint_;
+    c.a *= a;
+    return c;
 }
 
 bool Graphic::Raycast(Vec2 screen) {

@@ -5,16 +5,13 @@
 
 #include <SDL.h>
 
+#include "app/window/ColorBytes.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/MeshRenderer.h"
 
 namespace {
 const Vec3 kLight = Vec3{0.4f, 1.0f, -0.3f}.Normalized();
-
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
 void SceneDrawer::Draw(Engine& engine, int width, int height) {
@@ -33,7 +30,7 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
 void SceneDrawer::AddMesh(const MeshRenderer& m, const Camera& camera) {
     const MeshAsset& mesh = m.Mesh();
     const Transform& t = m.transform();
-    Color color = Mul(mesh.color, m.tint);
+    Color color = mesh.color * m.tint;
     Vec3 h = mesh.size * 0.5f;
     Vec3 c = m.centre;
     auto world = [&](Vec3 local) { return t.TransformPoint(c + local); };
@@ -124,7 +121,7 @@ void SceneDrawer::Emit(const Camera& camera, int width, int height) {
             Vec3 s = camera.WorldToScreenPoint(f.corners[i]);
             if (s.z < camera.nearClip) { behind = true; break; }
             v[i].position = {s.x * width / Camera::ScreenWidth(), height - s.y * height / Camera::ScreenHeight()};
-            v[i].color = {Channel(f.color.r), Channel(f.color.g), Channel(f.color.b), Channel(f.color.a)};
+            v[i].color = {ColorByte(f.color.r), ColorByte(f.color.g), ColorByte(f.color.b), ColorByte(f.color.a)};
             v[i].tex_coord = {0, 0};
         }
         if (behind) continue;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "app/window/ColorBytes.h"
 #include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -17,14 +18,11 @@ const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr size_t kTextCacheLimit = 512;
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 unsigned Pack(Color c) {
-    return (unsigned(Channel(c.r)) << 24) | (unsigned(Channel(c.g)) << 16) | (unsigned(Channel(c.b)) << 8) |
-           unsigned(Channel(c.a));
+    return (unsigned(ColorByte(c.r)) << 24) | (unsigned(ColorByte(c.g)) << 16) | (unsigned(ColorByte(c.b)) << 8) |
+           unsigned(ColorByte(c.a));
 }
 
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
 UiDrawer::UiDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -78,12 +76,12 @@ void UiDrawer::DrawImage(Image& image, const UiRect& rect) {
     Color color = image.DrawColor();
     if (!image.sprite.Empty()) {
         AssetLoad load = Assets::Load(image.sprite.address);
-        if (load.Succeeded() && load.asset && load.asset->Sprite()) color = Mul(color, load.asset->Sprite()->color);
+        if (load.Succeeded() && load.asset && load.asset->Sprite()) color = color * load.asset->Sprite()->color;
     }
     if (color.a <= 0.001f) return;
     float fill = image.type == Image::Type::Filled ? std::clamp(image.FillAmount(), 0.0f, 1.0f) : 1.0f;
     if (fill <= 0) return;
-    SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    SDL_Color c{ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)};
     float x0 = rect.min.x, x1 = rect.max.x;
     float top = static_cast<float>(height_) - rect.max.y, bottom = static_cast<float>(height_) - rect.min.y;
     std::vector<SDL_Vertex> v;
