@@ -9,9 +9,9 @@ jobs=$(nproc)
 mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 700000 ))
 [ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
 [ "$jobs" -lt 1 ] && jobs=1
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUMBURY_COMPILE_JOBS="$jobs" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUMBURY_WERROR=ON -DPLUMBURY_COMPILE_JOBS="$jobs" >/dev/null
 cmake --build build -j "$jobs"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMBURY_SANITIZE=ON -DPLUMBURY_BENCH=OFF -DPLUMBURY_COMPILE_JOBS="$jobs" >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMBURY_SANITIZE=ON -DPLUMBURY_WERROR=ON -DPLUMBURY_BENCH=OFF -DPLUMBURY_COMPILE_JOBS="$jobs" >/dev/null
 cmake --build build-asan -j "$jobs"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMBURY_BENCH=OFF -DPLUMBURY_WINDOW=OFF -DPLUMBURY_COMPILE_JOBS="$jobs" \
       -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null

@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "app/RunReport.h"
-#include "foundation/ContentCheck.h"
-#include "foundation/StartOrder.h"
-#include "platform/DataDir.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/NetClock.h"
-#include "platform/Prefs.h"
-#include "platform/SaveStore.h"
-#include "platform/Scenes.h"
+#include "game/mart/ContentCheck.h"
+#include "game/mart/StartOrder.h"
+#include "platform/storage/DataDir.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/NetClock.h"
+#include "platform/storage/Prefs.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/scenes/Scenes.h"
 
 #if PLUMBURY_HAS_WINDOW
 #include "app/window/WindowRun.h"

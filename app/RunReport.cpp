@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/PlayerStats.h"
-#include "platform/AtomicFile.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scenes.h"
-#include "platform/Text.h"
+#include "game/mart/PlayerStats.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scenes/Scenes.h"
+#include "platform/core/Text.h"
 
 namespace {
 nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {

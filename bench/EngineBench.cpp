@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 constexpr int kObjects = 2000;

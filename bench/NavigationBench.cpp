@@ -10,8 +10,8 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Navigation.h"
+#include "platform/core/Engine.h"
+#include "platform/navigation/Navigation.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 constexpr int kColliders = 500;

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/motion/Tween.h"
 
 namespace {
 constexpr int kTweens = 250;

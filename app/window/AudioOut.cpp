@@ -6,9 +6,9 @@
 
 #include <SDL.h>
 
-#include "platform/Audio.h"
-#include "platform/AudioSource.h"
-#include "platform/Log.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 
 namespace {
 constexpr int kRate = 44100;

@@ -6,9 +6,9 @@
 #include <SDL.h>
 
 #include "app/window/ColorBytes.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/MeshRenderer.h"
+#include "platform/visuals/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/visuals/MeshRenderer.h"
 
 namespace {
 const Vec3 kLight = Vec3{0.4f, 1.0f, -0.3f}.Normalized();

@@ -8,10 +8,10 @@
 #include <SDL_ttf.h>
 
 #include "app/window/ColorBytes.h"
-#include "platform/Assets.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Ui.h"
+#include "platform/scenes/Assets.h"
+#include "platform/visuals/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -10,10 +10,10 @@
 #include "app/window/AudioOut.h"
 #include "app/window/SceneDrawer.h"
 #include "app/window/UiDrawer.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Ui.h"
+#include "platform/visuals/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 constexpr int kWidth = 540;   // a phone's portrait shape

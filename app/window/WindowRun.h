@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/Options.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 class Engine;
 struct SDL_Window;

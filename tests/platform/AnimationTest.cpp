@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animation.h"
-#include "platform/Log.h"
+#include "platform/motion/Animation.h"
+#include "platform/core/Log.h"
 
 namespace {
 

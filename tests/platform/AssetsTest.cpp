@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Assets.h"
-#include "platform/ContentDir.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scenes.h"
-#include "platform/TemplateStore.h"
+#include "platform/scenes/Assets.h"
+#include "platform/scenes/ContentDir.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scenes/Scenes.h"
+#include "platform/scenes/TemplateStore.h"
 #include "tests/platform/SaveTestDir.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Audio.h"
-#include "platform/Log.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
 
 namespace {
 

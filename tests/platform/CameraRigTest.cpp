@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/CameraRig.h"
+#include "platform/visuals/Camera.h"
+#include "platform/motion/CameraRig.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 std::vector<std::string>* journal = nullptr;

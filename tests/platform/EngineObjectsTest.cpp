@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 enum class Flavour { Plain, Sweet, Sour };

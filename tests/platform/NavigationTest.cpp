@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Navigation.h"
+#include "platform/core/Engine.h"
+#include "platform/navigation/Navigation.h"
 
 namespace {
 

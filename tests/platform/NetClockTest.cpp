@@ -19,8 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/Log.h"
-#include "platform/NetClock.h"
+#include "platform/core/Log.h"
+#include "platform/services/NetClock.h"
 #include "tests/platform/FakeDaytimeServer.h"
 #include "tests/platform/SaveTestDir.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Particles.h"
+#include "platform/visuals/Particles.h"
 
 namespace {
 

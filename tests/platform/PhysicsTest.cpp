@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 // Every contact call any probe hears, as "listener:Event:other".

@@ -1,11 +1,11 @@
-#include "platform/Prefs.h"
+#include "platform/storage/Prefs.h"
 
 #include <cfloat>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "tests/platform/SaveTestDir.h"
 
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/CameraRig.h"
-#include "platform/Renderer.h"
+#include "platform/visuals/Camera.h"
+#include "platform/motion/CameraRig.h"
+#include "platform/visuals/Renderer.h"
 
 namespace {
 

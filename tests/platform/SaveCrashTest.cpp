@@ -9,9 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
-#include "platform/SaveStore.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "platform/storage/SaveStore.h"
 #include "tests/platform/SaveTestDir.h"
 
 namespace fs = std::filesystem;

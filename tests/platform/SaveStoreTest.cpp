@@ -1,4 +1,4 @@
-#include "platform/SaveStore.h"
+#include "platform/storage/SaveStore.h"
 
 #include <cstdint>
 #include <map>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "tests/platform/SaveTestDir.h"
 
 namespace fs = std::filesystem;

@@ -11,14 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Analytics.h"
-#include "platform/DataDir.h"
-#include "platform/Device.h"
-#include "platform/Haptics.h"
-#include "platform/Localization.h"
-#include "platform/Log.h"
-#include "platform/Notifications.h"
-#include "platform/PublisherSdk.h"
+#include "platform/services/Analytics.h"
+#include "platform/storage/DataDir.h"
+#include "platform/services/Device.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Localization.h"
+#include "platform/core/Log.h"
+#include "platform/services/Notifications.h"
+#include "platform/services/PublisherSdk.h"
 #include "tests/platform/SaveTestDir.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/motion/Tween.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FieldsJsonImpl.h"
-#include "platform/Log.h"
-#include "platform/Ui.h"
+#include "platform/core/FieldsJsonImpl.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 

@@ -1,8 +1,0 @@
-#include "foundation/MartAddressable.h"
-
-PLUMBURY_REGISTER_COMPONENT(MartAddressable)
-
-void MartAddressable::Fields(FieldVisitor& v) {
-    v("martObjectList", martObjectList);
-    v("martSpriteAddressableList", martSpriteAddressableList);
-}

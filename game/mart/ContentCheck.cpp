@@ -1,0 +1,177 @@
+#include "game/mart/ContentCheck.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "game/mart/ProgressLinks.h"
+#include "game/mart/ProgressManager.h"
+#include "game/mart/ProgressionData.h"
+#include "game/mart/SceneTypes.h"
+#include "platform/scenes/ContentDir.h"
+#include "platform/core/Engine.h"
+#include "platform/scenes/SceneLoader.h"
+#include "platform/scenes/Scenes.h"
+#include "platform/core/Text.h"
+
+namespace {
+template <class T>
+T* FindInScene(const Scene& scene) {
+    for (const auto& root : scene.Roots())
+        if (T* t = root->GetComponentInChildren<T>(true)) return t;
+    return nullptr;
+}
+
+bool IsMart(const std::string& sceneName) {
+    MySceneType type;
+    if (!EnumParse(sceneName, type)) return true;  // a scene the enumeration does not know is checked too
+    return type != MySceneType::LoadingScene && type != MySceneType::CityMap;
+}
+}  // namespace
+
+ContentCheck::MartReport ContentCheck::CheckMart(const std::string& sceneName, int buildIndex,
+                                                 std::string_view sceneText) {
+    MartReport report;
+    report.scene = sceneName;
+    // An engine of its own: its templates and assets, and no scene ever runs, so no component is created
+    // or started and nothing is saved.
+    Engine engine;
+    std::vector<std::string> loadErrors;
+    std::unique_ptr<Scene> scene = SceneLoader::LoadSceneText(sceneName, buildIndex, sceneText, Scenes::Templates(), &loadErrors);
+    if (!scene) {
+        std::string why;
+        for (const std::string& e : loadErrors) why += (why.empty() ? "" : "; ") + e;
+        report.failures.push_back("the scene does not load: " + why);
+        return report;
+    }
+    auto* builder = FindInScene<ProgressionData>(*scene);
+    if (!builder) {
+        report.skipped = true;
+        return report;
+    }
+    if (auto* progress = builder->GetComponent<ProgressManager>() ? builder->GetComponent<ProgressManager>()
+                                                                    : FindInScene<ProgressManager>(*scene)) {
+        for (const auto& h : progress->initialCashList)
+            if (GameObject* pile = h.Get()) {
+                ++report.startingCash;
+                report.initialCashNames.push_back(pile->Name());
+            }
+    }
+
+    builder->CreateProgressData();
+    report.failures = builder->BuildErrors();
+    report.warnings = builder->BuildWarnings();
+    if (builder->TableHasPrePaidMark()) report.failures.push_back("a '*' in the table starts mats paid in full");
+
+    const std::vector<ProgressionDataItem*> items = builder->AllItems();
+    report.steps = static_cast<int>(items.size());
+    const std::vector<ProgressionDataItem*> root = builder->RootItems();
+    if (root.empty()) {
+        if (report.failures.empty()) report.failures.push_back("the chain has no step");
+        return report;
+    }
+    if (UnlockMatLink* first = root.front()->Mat()) {
+        report.firstPrice = first->GetPrice();
+        if (report.firstPrice < 1)
+            report.failures.push_back(Format("the first price is {0}: the first mat would hide itself at once",
+                                             report.firstPrice));
+        else if (report.firstPrice > report.startingCash)
+            report.failures.push_back(Format("the first price {0} is above the starting cash {1}", report.firstPrice,
+                                             report.startingCash));
+    }
+    bool van = false;
+    for (ProgressionDataItem* item : items)
+        if (item->gameObject().GetComponent<NextMartVanLink>()) van = true;
+    if (!van) report.failures.push_back("no van to the next mart in the chain");
+    return report;
+}
+
+std::vector<ContentCheck::MartReport> ContentCheck::CheckAll() {
+    std::vector<MartReport> reports;
+    std::string text, error;
+    nlohmann::json build;
+    if (!ContentDir::ReadText("build.json", text, error)) {
+        MartReport r;
+        r.scene = "build.json";
+        r.failures.push_back(error);
+        reports.push_back(r);
+        return reports;
+    }
+    build = nlohmann::json::parse(text, nullptr, false);
+    if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array()) {
+        MartReport r;
+        r.scene = "build.json";
+        r.failures.push_back("not a build list");
+        reports.push_back(r);
+        return reports;
+    }
+
+    int index = 0;
+    for (const auto& entry : build["scenes"]) {
+        const int buildIndex = index++;
+        const std::string name = entry.value("name", std::string());
+        const std::string file = entry.value("file", std::string());
+        if (!IsMart(name)) continue;
+        std::string sceneText, readError;
+        if (!ContentDir::ReadText(file, sceneText, readError)) {
+            MartReport r;
+            r.scene = name;
+            r.failures.push_back("the scene file cannot be read: " + readError);
+            reports.push_back(r);
+            continue;
+        }
+        reports.push_back(CheckMart(name, buildIndex, sceneText));
+    }
+
+    // Pile flags are preferences named by the pile alone, shared by every mart.
+    std::map<std::string, std::vector<size_t>> piles;
+    for (size_t i = 0; i < reports.size(); ++i)
+        for (const std::string& pile : reports[i].initialCashNames) piles[pile].push_back(i);
+    for (const auto& [pile, marts] : piles) {
+        if (marts.size() < 2) continue;
+        std::string names;
+        for (size_t i : marts) names += (names.empty() ? "" : ", ") + reports[i].scene;
+        for (size_t i : marts)
+            reports[i].failures.push_back("the initial cash pile " + pile + " has the name of a pile in " + names);
+    }
+    return reports;
+}
+
+std::string ContentCheck::Describe(const std::vector<MartReport>& reports) {
+    std::string out;
+    int ok = 0, skipped = 0, failed = 0;
+    for (const MartReport& r : reports) {
+        if (r.skipped) {
+            ++skipped;
+            out += r.scene + ": no progression table (skipped)\n";
+            continue;
+        }
+        if (r.Ok()) {
+            ++ok;
+            out += Format("{0}: ok, {1} stations, first price {2} of {3} starting cash\n", r.scene, r.steps,
+                          r.firstPrice, r.startingCash);
+        } else {
+            ++failed;
+            out += r.scene + ": FAILED\n";
+        }
+        for (const std::string& f : r.failures) out += "  " + f + "\n";
+        for (const std::string& w : r.warnings) out += "  warning: " + w + "\n";
+    }
+    out += Format("{0} marts: {1} ok, {2} skipped, {3} failed\n", static_cast<int>(reports.size()), ok, skipped, failed);
+    return out;
+}
+
+int ContentCheck::ExitCode(const std::vector<MartReport>& reports) {
+    for (const MartReport& r : reports)
+        if (!r.Ok()) return 1;
+    return 0;
+}
+
+int ContentCheck::Run() {
+    std::vector<MartReport> reports = CheckAll();
+    std::fputs(Describe(reports).c_str(), stdout);
+    std::fflush(stdout);
+    return ExitCode(reports);
+}

@@ -1,0 +1,688 @@
+#include "game/mart/ProgressManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "game/mart/EventManager.h"
+#include "game/mart/GameManager.h"
+#include "game/mart/GameSingleton.h"
+#include "game/mart/MartBoosts.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
+#include "platform/services/PublisherSdk.h"
+#include "platform/core/Text.h"
+
+PLUMBURY_REGISTER_COMPONENT(ProgressManager)
+
+namespace {
+// The record as the save store sees it: ProgressManager's own record fields.
+struct RecordView {
+    ProgressManager& owner;
+    void Fields(FieldVisitor& v) { owner.RecordFields(v); }
+};
+
+// Files whose last write failed, by data directory: their cached copy holds what storage lacks, so a later
+// mart start (travel) keeps that copy instead of reading the older file over it.
+std::set<std::pair<std::string, std::string>>& UnsavedFiles() {
+    static std::set<std::pair<std::string, std::string>> files;
+    return files;
+}
+
+std::pair<std::string, std::string> UnsavedKey(const std::string& file) {
+    return {SaveStore::Instance().DataDirectory().string(), file};
+}
+
+template <class Link>
+Link* LinkAt(const Handle<Component>& h) {
+    return dynamic_cast<Link*>(h.Get());
+}
+
+int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+void ClampUp(int& v) { v = std::max(v, 0); }
+}  // namespace
+
+void ProgressManager::Fields(FieldVisitor& v) {
+    v("_saveGameTimer", _saveGameTimer);
+    v("initialCashList", initialCashList);
+    v("speedUpMatUnlockBy", speedUpMatUnlockBy);
+    v("ratioForExtraCash", ratioForExtraCash);
+}
+
+void ProgressManager::RecordFields(FieldVisitor& v) {
+    v("speedUpMatUnlockBy", speedUpMatUnlockBy);
+    v("factoryOutputAmountList", factoryOutputAmountList);
+    v("shelfAmountList", shelfAmountList);
+    v("cashierDeskAmountList", cashierDeskAmountList);
+    v("currentLevel", currentLevel);
+    v("currentMatUnlockLevel", currentMatUnlockLevel);
+    v("currentNumberOfShelves", currentNumberOfShelves);
+    v("currentNumberOfMachines", currentNumberOfMachines);
+    v("currentNumberOfAnimals", currentNumberOfAnimals);
+    v("currentNumberOfPlantTomato", currentNumberOfPlantTomato);
+    v("currentNumberOfPlantWheat", currentNumberOfPlantWheat);
+    v("currentNumberOfCashiers", currentNumberOfCashiers);
+    v("currentNumberOfPlantCoffee", currentNumberOfPlantCoffee);
+    v("currentNumberOfPlantCarrot", currentNumberOfPlantCarrot);
+    v("currentNumberOfPlantApple", currentNumberOfPlantApple);
+    v("currentNumberOfPlantRose", currentNumberOfPlantRose);
+    v("currentNumberOfPlantTulip", currentNumberOfPlantTulip);
+    v("currentNumberOfPlantDaisy", currentNumberOfPlantDaisy);
+    v("currentNumberOfWorkerShelf", currentNumberOfWorkerShelf);
+    v("currentNumberOfWorkerCashier", currentNumberOfWorkerCashier);
+    v("currentNumberOfWorkerFarmer", currentNumberOfWorkerFarmer);
+    v("currentNumberOfWorkerChef", currentNumberOfWorkerChef);
+    v("<hasFinishedCollectingFirstCash>k__BackingField", hasFinishedCollectingFirstCash);
+    v("lastMatActivateUnlockedIndex", lastMatActivateUnlockedIndex);
+    v("<hasDoneFirstChecked>k__BackingField", hasDoneFirstChecked);
+    v("stillNeedsToSaveInitialCash", stillNeedsToSaveInitialCash);
+    v("hasCopiedAcrossLevel", hasCopiedAcrossLevel);
+}
+
+// ================================================================ Lifecycle
+
+void ProgressManager::Awake() {
+    if (GameManager* gm = GameManager::instance.Get()) gm->progressManagerInstance = Handle<ProgressManager>(this);
+    _saveKeyName = GameManager::GetSaveKeyName(gameObject().Name());
+    _saveFileName = GameManager::GetFileSaveName();
+    _saveMatFileName = GameManager::GetMatFileSaveName();
+    CollectStations();
+    _saveProgressFileName = _saveFileName.empty() ? std::string() : "PM" + _saveFileName;
+    LoadData();
+    ExtendAmountLists();
+}
+
+void ProgressManager::Start() {
+    NumberMats();
+    RebuildUnlockLists();
+    CheckPlayerProgress();
+    if (!GameSingleton::ShouldSendNotification() && currentNumberOfMachines > 0)
+        GameSingleton::ShouldStartSendingNotification();
+    NumberWorkers();
+    if (ProgressPlayerLink* player = Player())
+        currentMartDoubleMaxIdleIncome = Saturate(2LL * player->GetCurrentSceneMaxIdleIncome());
+}
+
+void ProgressManager::Update() {
+    // Scaled time: while the game is paused (time scale 0) the autosave waits.
+    _currentSaveGameTimer += Time::DeltaTime();
+    if (_currentSaveGameTimer >= _saveGameTimer) {
+        _currentSaveGameTimer = 0;
+        SaveGame();
+    }
+}
+
+// ================================================================ Loading
+
+void ProgressManager::LoadData() {
+    // Each file in its own guarded step, so one that fails is restored itself and the others still load.
+    CacheFile(kLegacyFileName, kLegacyKeyCount);
+    CacheFile(kPlayerFileName, kPlayerKeyCount);
+    CacheFile(_saveFileName, _saveFileName);
+    CacheFile(_saveMatFileName, _saveMatFileName);
+    CacheFile(_saveProgressFileName, "");
+
+    SaveStore& store = SaveStore::Instance();
+    RecordView view{*this};
+    std::string from;
+    for (const std::string& file : {_saveProgressFileName, _saveFileName, std::string(kLegacyFileName)}) {
+        if (file.empty() || !store.KeyExists(file, _saveKeyName)) continue;
+        SaveResult loaded = store.Load(file, _saveKeyName, view);
+        if (!loaded) Log::Warning(loaded.message);
+        from = file;
+        break;
+    }
+    ValidateRecord();
+    if (from == kLegacyFileName) SaveData();
+    SetOutInitialCash();
+}
+
+void ProgressManager::CacheFile(const std::string& file, const std::string& countKey) {
+    if (file.empty()) return;
+    SaveStore& store = SaveStore::Instance();
+    if (UnsavedFiles().count(UnsavedKey(file)) && store.FileExists(file)) {
+        // The copy in memory is newer than the file (its write failed); reading the file would lose that.
+    } else if (SaveResult cached = store.Cache(file); !cached) {
+        GameSingleton::SubmitFailSaveProgress("Save Failed", cached.message);
+        RestoreFile(file, true, cached.IsCorrupt());
+    }
+    if (countKey.empty()) return;
+    const int recorded = Prefs::Instance().GetInt(countKey, 0);
+    if (recorded > 0 && store.KeyCount(file) < static_cast<size_t>(recorded)) RestoreFile(file, false, false);
+}
+
+void ProgressManager::RestoreFile(const std::string& file, bool reportFailure, bool damaged) {
+    SaveStore& store = SaveStore::Instance();
+    SaveResult restored = store.RestoreBackup(file);
+    if (restored) restored = store.Cache(file);
+    if (restored) return;
+    if (reportFailure) GameSingleton::SubmitFailSaveProgress("Restore Save Failed", restored.message);
+    else Log::Warning(file + " has lost keys and could not be restored: " + restored.message);
+    if (damaged && !store.DataDirectory().empty()) {
+        // Keep the unreadable file for inspection; the next write starts the file afresh.
+        std::filesystem::path aside;
+        AtomicFile::Status moved = AtomicFile::SetAside(store.DataDirectory() / file, SaveStore::kCorruptSuffix, &aside);
+        if (moved.Ok()) Log::Error(file + " is damaged and has no usable backup; kept as " + aside.filename().string());
+    }
+}
+
+void ProgressManager::ValidateRecord() {
+    for (int* v : {&currentLevel, &currentMatUnlockLevel, &currentNumberOfShelves, &currentNumberOfMachines,
+                   &currentNumberOfAnimals, &currentNumberOfPlantTomato, &currentNumberOfPlantWheat,
+                   &currentNumberOfCashiers, &currentNumberOfPlantCoffee, &currentNumberOfPlantCarrot,
+                   &currentNumberOfPlantApple, &currentNumberOfPlantRose, &currentNumberOfPlantTulip,
+                   &currentNumberOfPlantDaisy, &currentNumberOfWorkerShelf, &currentNumberOfWorkerCashier,
+                   &currentNumberOfWorkerFarmer, &currentNumberOfWorkerChef})
+        ClampUp(*v);
+    for (std::vector<int>* list : {&factoryOutputAmountList, &shelfAmountList, &cashierDeskAmountList})
+        for (int& amount : *list) ClampUp(amount);
+}
+
+void ProgressManager::SetOutInitialCash() {
+    if (hasFinishedCollectingFirstCash) {
+        for (const auto& h : initialCashList)
+            if (GameObject* pile = h.Get()) pile->SetActive(false);
+        return;
+    }
+    stillNeedsToSaveInitialCash = false;
+    bool anyLeft = false;
+    for (const auto& h : initialCashList) {
+        GameObject* pile = h.Get();
+        if (!pile) continue;
+        const bool left = Prefs::Instance().GetFlag(pile->Name(), true);
+        pile->SetActive(left);
+        anyLeft = anyLeft || left;
+    }
+    if (anyLeft) stillNeedsToSaveInitialCash = true;
+    else hasFinishedCollectingFirstCash = true;
+}
+
+void ProgressManager::ExtendAmountLists() {
+    auto extend = [](std::vector<int>& list, size_t count) {
+        if (list.size() < count) list.resize(count, 0);
+    };
+    extend(factoryOutputAmountList, factoryList.size());
+    extend(shelfAmountList, shelfList.size());
+    extend(cashierDeskAmountList, cashierDeskList.size());
+}
+
+// ================================================================ Writing
+
+void ProgressManager::ShowSaveFailed(std::string_view errorMessage) {
+    const std::string text = Format(kSaveFailedText, errorMessage);
+    Log::Error(std::string(kSaveFailedTitle) + ": " + text);
+    if (showSaveFailedScreen) showSaveFailedScreen(kSaveFailedTitle, text);
+}
+
+void ProgressManager::SaveData() {
+    if (martJustGotDeleted || _saveProgressFileName.empty()) return;
+    if (hasFinishedCollectingFirstCash) stillNeedsToSaveInitialCash = false;
+    RecordView view{*this};
+    if (SaveResult saved = SaveStore::Instance().Save(_saveProgressFileName, _saveKeyName, view); !saved)
+        Log::Error(saved.message);
+}
+
+SaveResult ProgressManager::WriteFile(const std::string& file) {
+    SaveStore& store = SaveStore::Instance();
+    // The store replaces a file atomically, so the old file stays whole until the new one is complete;
+    // the file is never deleted first.
+    SaveResult result = store.CreateBackup(file);
+    if (result) result = store.Store(file);
+    if (result) UnsavedFiles().erase(UnsavedKey(file));
+    else UnsavedFiles().insert(UnsavedKey(file));
+    return result;
+}
+
+SaveResult ProgressManager::WriteGuarded(const std::string& file, const std::string& countKey, bool callTrigger) {
+    SaveStore& store = SaveStore::Instance();
+    if (martJustGotDeleted || file.empty() || !store.FileExists(file)) return {};
+    if (callTrigger) EventManager::TriggerEvent("StartSavingPlayerFile");
+    const size_t keys = store.KeyCount(file);
+    const int recorded = Prefs::Instance().GetInt(countKey, 0);
+    if (keys < static_cast<size_t>(std::max(recorded, 0))) {
+        Log::Warning(file + " not written: its copy holds " + std::to_string(keys) + " records where " +
+                     std::to_string(recorded) + " were written last");
+        return {};
+    }
+    SaveResult written = WriteFile(file);
+    // Recorded only once the file holds them: a failed or killed write leaves the old count.
+    if (written && static_cast<int>(keys) != recorded) Prefs::Instance().SetInt(countKey, static_cast<int>(keys));
+    return written;
+}
+
+void ProgressManager::ReportWrites(const std::vector<SaveResult>& results) {
+    bool shown = false;
+    for (const SaveResult& r : results) {
+        if (r) continue;
+        if (!r.IsIoError()) {
+            Log::Error(r.message);
+        } else if (!shown) {
+            ShowSaveFailed(r.message);
+            shown = true;
+        } else {
+            Log::Error(r.message);
+        }
+    }
+}
+
+void ProgressManager::SavePlayerGame(bool callTrigger) {
+    ReportWrites({WriteGuarded(kPlayerFileName, kPlayerKeyCount, callTrigger)});
+}
+
+void ProgressManager::SaveSceneGame() { ReportWrites({WriteGuarded(_saveFileName, _saveFileName, false)}); }
+
+void ProgressManager::SaveMatFile() { ReportWrites({WriteGuarded(_saveMatFileName, _saveMatFileName, false)}); }
+
+void ProgressManager::SavePMFile() {
+    if (martJustGotDeleted || _saveProgressFileName.empty() || !SaveStore::Instance().FileExists(_saveProgressFileName))
+        return;
+    ReportWrites({WriteFile(_saveProgressFileName)});
+}
+
+void ProgressManager::SaveAllFiles() {
+    if (martJustGotDeleted) return;
+    std::vector<SaveResult> results;
+    SaveResult mat = WriteGuarded(_saveMatFileName, _saveMatFileName, false);
+    results.push_back(mat);
+    results.push_back(WriteGuarded(kPlayerFileName, kPlayerKeyCount, true));
+    results.push_back(WriteGuarded(_saveFileName, _saveFileName, false));
+    // The record first, so the levels of the mat just paid reach storage with the mat file.
+    SaveData();
+    if (!_saveProgressFileName.empty() && SaveStore::Instance().FileExists(_saveProgressFileName))
+        results.push_back(WriteFile(_saveProgressFileName));
+    _currentSaveGameTimer = 0;
+    // A mat file that did not reach storage stays marked, so the next autosave tries it again.
+    if (mat) shouldSaveMatFile = false;
+    ReportWrites(results);
+}
+
+void ProgressManager::ShouldSaveMatFile() { shouldSaveMatFile = true; }
+
+void ProgressManager::SaveGame() {
+    if (martJustGotDeleted) {
+        _currentSaveGameTimer = 0;
+        return;
+    }
+    EventManager::TriggerEvent("StartSaving");
+    SaveData();
+    std::vector<SaveResult> results;
+    results.push_back(WriteGuarded(kPlayerFileName, kPlayerKeyCount, true));
+    if (!_saveProgressFileName.empty() && SaveStore::Instance().FileExists(_saveProgressFileName))
+        results.push_back(WriteFile(_saveProgressFileName));
+    if (shouldSaveMatFile) {
+        SaveResult mat = WriteGuarded(_saveMatFileName, _saveMatFileName, false);
+        if (mat) shouldSaveMatFile = false;
+        results.push_back(mat);
+    }
+    ReportWrites(results);
+    _currentSaveGameTimer = 0;
+}
+
+void ProgressManager::ResetSaveGameTimer() { _currentSaveGameTimer = 0; }
+
+void ProgressManager::DeleteCurrentMartData() {
+    SaveStore& store = SaveStore::Instance();
+    for (const std::string& file : {_saveMatFileName, _saveProgressFileName, _saveFileName}) {
+        if (file.empty()) continue;
+        if (SaveResult deleted = store.Delete(file); !deleted) Log::Error(deleted.message);
+        // Without this the cached copies would be written straight back by the next save.
+        store.DropCache(file);
+        UnsavedFiles().erase(UnsavedKey(file));
+        Prefs::Instance().DeleteKey(file);
+    }
+    martJustGotDeleted = true;
+    Log::Info("just deleted mart " + _saveFileName);
+}
+
+// ================================================================ Registry: numbering
+
+template <class Link>
+std::vector<Handle<Component>> ProgressManager::Gather(bool includeInactive) const {
+    std::vector<Handle<Component>> out;
+    for (Link* link : GetComponentsInChildren<Link>(includeInactive))
+        if (auto* c = dynamic_cast<Component*>(link)) out.emplace_back(c);
+    return out;
+}
+
+void ProgressManager::CollectStations() {
+    // The shelf manager on this object lists the same shelves: every one under it, in hierarchy order.
+    shelfList = Gather<ShelfLink>(true);
+    factoryList = Gather<FactoryLink>(true);
+    cashierDeskList = Gather<CashierDeskLink>(true);
+    allWorkerList = Gather<WorkerLink>(false);
+    for (size_t i = 0; i < factoryList.size(); ++i) LinkAt<FactoryLink>(factoryList[i])->SetFactoryIndex(static_cast<int>(i));
+    for (size_t i = 0; i < shelfList.size(); ++i) LinkAt<ShelfLink>(shelfList[i])->SetShelfIndex(static_cast<int>(i));
+    for (size_t i = 0; i < cashierDeskList.size(); ++i)
+        LinkAt<CashierDeskLink>(cashierDeskList[i])->SetCashierIndex(static_cast<int>(i));
+}
+
+void ProgressManager::NumberMats() {
+    matActivateList = Gather<UnlockMatLink>(true);
+    for (size_t i = 0; i < matActivateList.size(); ++i)
+        LinkAt<UnlockMatLink>(matActivateList[i])->SetMatActivateIndex(static_cast<int>(i));
+}
+
+void ProgressManager::NumberWorkers() {
+    workerCashierList = Gather<HiredCashierLink>(true);
+    std::vector<Handle<Component>> workers = Gather<WorkerLink>(true);
+    auto ofKind = [&](WorkerType kind) {
+        std::vector<Handle<Component>> out;
+        for (const auto& h : workers)
+            if (LinkAt<WorkerLink>(h)->GetWorkerType() == kind) out.push_back(h);
+        return out;
+    };
+    workerChefList = ofKind(WorkerType::Chef);
+    workerFarmerList = ofKind(WorkerType::Farmer);
+    workerShelfList = workers;
+    for (size_t i = 0; i < workerChefList.size(); ++i) LinkAt<WorkerLink>(workerChefList[i])->SetWorkerIndex(static_cast<int>(i));
+    for (size_t i = workerShelfList.size(); i-- > 0;) {
+        WorkerType kind = LinkAt<WorkerLink>(workerShelfList[i])->GetWorkerType();
+        if (kind == WorkerType::Chef || kind == WorkerType::Farmer) workerShelfList.erase(workerShelfList.begin() + static_cast<long>(i));
+    }
+    for (size_t i = 0; i < workerShelfList.size(); ++i) LinkAt<WorkerLink>(workerShelfList[i])->SetWorkerIndex(static_cast<int>(i));
+    for (size_t i = 0; i < workerFarmerList.size(); ++i)
+        LinkAt<WorkerLink>(workerFarmerList[i])->SetWorkerIndex(static_cast<int>(i));
+}
+
+void ProgressManager::RebuildUnlockLists() {
+    factoryUnlockedList.clear();
+    for (const auto& h : factoryList)
+        if (auto* f = LinkAt<FactoryLink>(h); f && f->IsFactoryUnlocked()) factoryUnlockedList.push_back(h);
+    shelfUnlockedList.clear();
+    for (const auto& h : shelfList)
+        if (auto* s = LinkAt<ShelfLink>(h); s && s->IsShelfUnlocked()) shelfUnlockedList.push_back(h);
+    workerShelfObjectDemandAvailableList.clear();
+    for (int t = 0; t < static_cast<int>(MyObjectType::NumberOfTypes); ++t) {
+        auto type = static_cast<MyObjectType>(t);
+        if (IsFactoryUnlocked(type) && IsShelfUnlocked(type)) workerShelfObjectDemandAvailableList.push_back(type);
+    }
+}
+
+// ================================================================ Registry: registration
+
+namespace {
+struct FactoryCategory {
+    int ProgressManager::*counter;
+    const char* category;
+};
+
+FactoryCategory CategoryOf(MyObjectType good) {
+    switch (good) {
+        case MyObjectType::Wheat: return {&ProgressManager::currentNumberOfPlantWheat, "Plant Wheat"};
+        case MyObjectType::Tomato: return {&ProgressManager::currentNumberOfPlantTomato, "Plant Tomato"};
+        case MyObjectType::Coffee: return {&ProgressManager::currentNumberOfPlantCoffee, "Plant Coffee"};
+        case MyObjectType::Carrot: return {&ProgressManager::currentNumberOfPlantCarrot, "Plant Carrot"};
+        case MyObjectType::AppleGreen: return {&ProgressManager::currentNumberOfPlantApple, "Plant Apple"};
+        case MyObjectType::FlowerRose: return {&ProgressManager::currentNumberOfPlantRose, "Plant Rose"};
+        case MyObjectType::FlowerTulip: return {&ProgressManager::currentNumberOfPlantTulip, "Plant Tulip"};
+        case MyObjectType::FlowerDaisy: return {&ProgressManager::currentNumberOfPlantDaisy, "Plant Daisy"};
+        case MyObjectType::Egg:
+        case MyObjectType::Milk: return {&ProgressManager::currentNumberOfAnimals, "Animal"};
+        default: return {&ProgressManager::currentNumberOfMachines, "Machine"};
+    }
+}
+
+bool Contains(const std::vector<Handle<Component>>& list, const Component* c) {
+    return std::any_of(list.begin(), list.end(), [&](const Handle<Component>& h) { return h.Get() == c; });
+}
+}  // namespace
+
+void ProgressManager::AddDemandIfSold(MyObjectType type) {
+    auto& demand = workerShelfObjectDemandAvailableList;
+    if (std::find(demand.begin(), demand.end(), type) != demand.end()) return;
+    if (IsFactoryUnlocked(type) && IsShelfUnlocked(type)) demand.push_back(type);
+}
+
+void ProgressManager::RegisterFactoryUnlock(FactoryLink& factory) {
+    const MyObjectType good = factory.GetOutputObjectType();
+    const FactoryCategory category = CategoryOf(good);
+    int& counter = this->*category.counter;
+    ++counter;
+    categoryBD = Format("Number Of {0}", category.category);
+    GameSingleton::SubmitGAProgressionCompleted(categoryBD, counter);
+
+    if (category.counter == &ProgressManager::currentNumberOfMachines) {
+        if (!GameSingleton::ShouldSendNotification()) GameSingleton::ShouldStartSendingNotification();
+        if (good == MyObjectType::TomatoSauce) {
+            if (ProgressHudLink* hud = Hud()) hud->UpdateDailySpinButton(true);
+            PublisherSdk::Instance().RequestRatingPrompt();
+        }
+    }
+
+    if (auto* c = dynamic_cast<Component*>(&factory); c && !Contains(factoryUnlockedList, c))
+        factoryUnlockedList.emplace_back(c);
+    AddDemandIfSold(good);
+
+    const FactoryType kind = factory.GetFactoryType();
+    if (kind == FactoryType::Animal || kind == FactoryType::Machine) {
+        Prefs::Instance().SetFlag(kind == FactoryType::Animal ? "HasSeenAnimalUpgradeMenu" : "HasSeenFactoryUpgradeMenu", false);
+        if (ProgressHudLink* hud = Hud()) hud->TurnOnUpgradeButtonNotif();
+    }
+}
+
+void ProgressManager::RegisterShelfUnlock(ShelfLink& shelf) {
+    ++currentNumberOfShelves;
+    const MyObjectType good = shelf.GetShelfObjectType();
+    const GameManager* gm = GameManager::instance.Get();
+    if (good == MyObjectType::Wheat && gm && gm->sceneIndex == 1)
+        if (ProgressHudLink* hud = Hud()) hud->UpdateRollingOffer(true);
+    if (auto* c = dynamic_cast<Component*>(&shelf); c && !Contains(shelfUnlockedList, c)) shelfUnlockedList.emplace_back(c);
+    AddDemandIfSold(good);
+}
+
+void ProgressManager::RegisterCashierUnlock() {
+    ++currentNumberOfCashiers;
+    GameSingleton::SubmitGAProgressionCompleted("Number Of Cashier", currentNumberOfCashiers);
+    SaveData();
+}
+
+void ProgressManager::RaiseWorkerCounter(int& counter, bool clearsUpgradeBadge) {
+    ++counter;
+    if (clearsUpgradeBadge) {
+        Prefs::Instance().SetFlag("HasSeenWorkerUpgradeMenu", false);
+        if (ProgressHudLink* hud = Hud()) hud->TurnOnUpgradeButtonNotif();
+    }
+    SubmitWorkerData();
+    SaveData();
+}
+
+void ProgressManager::IncreaseNumberOfWorkerShelf() { RaiseWorkerCounter(currentNumberOfWorkerShelf, true); }
+void ProgressManager::IncreaseNumberOfWorkerChef() { RaiseWorkerCounter(currentNumberOfWorkerChef, true); }
+void ProgressManager::IncreaseNumberOfWorkerFarmer() { RaiseWorkerCounter(currentNumberOfWorkerFarmer, true); }
+void ProgressManager::IncreaseNumberOfWorkerCashier() { RaiseWorkerCounter(currentNumberOfWorkerCashier, false); }
+
+void ProgressManager::SubmitWorkerData() {
+    const long long workers = static_cast<long long>(currentNumberOfWorkerShelf) + currentNumberOfWorkerCashier +
+                              currentNumberOfWorkerFarmer + currentNumberOfWorkerChef;
+    GameSingleton::SubmitGAProgressionCompleted("Number Of Worker", Saturate(workers));
+}
+
+void ProgressManager::NextLevelMatUnlock(int matIndex, int pricePaid) {
+    lastMatActivateUnlockedIndex = matIndex;
+    GameSingleton::SubmitGAProgressionCompleted("MatUnlock", currentMatUnlockLevel);
+    ++currentMatUnlockLevel;
+}
+
+void ProgressManager::NextLevel() {
+    ProgressPlayerLink* player = Player();
+    GameSingleton::SubmitGAProgressionCompleted("OverallLevel", player ? player->GetNumberOfProgressedLevel() : 0);
+    if (player) player->IncreaseNumberOfProgressLevel(1);
+    ++currentLevel;
+}
+
+void ProgressManager::PlayerCheckCopiedLevelProgress() {
+    if (currentLevel > 0 && !hasCopiedAcrossLevel) {
+        hasCopiedAcrossLevel = true;
+        SaveData();
+    }
+}
+
+// ================================================================ Registry: queries
+
+const std::vector<MyObjectType>& ProgressManager::GetObjectDemandAvailableList() {
+    if (workerShelfObjectDemandAvailableList.empty()) RebuildUnlockLists();
+    return workerShelfObjectDemandAvailableList;
+}
+
+bool ProgressManager::IsFactoryUnlocked(MyObjectType type) const {
+    return std::any_of(factoryUnlockedList.begin(), factoryUnlockedList.end(), [&](const Handle<Component>& h) {
+        auto* f = LinkAt<FactoryLink>(h);
+        return f && f->GetOutputObjectType() == type;
+    });
+}
+
+bool ProgressManager::IsShelfUnlocked(MyObjectType type) const {
+    return std::any_of(shelfUnlockedList.begin(), shelfUnlockedList.end(), [&](const Handle<Component>& h) {
+        auto* s = LinkAt<ShelfLink>(h);
+        return s && s->GetShelfObjectType() == type;
+    });
+}
+
+Component* ProgressManager::GetShelfComponentFor(MyObjectType type) const {
+    for (const auto& h : shelfList)
+        if (auto* s = LinkAt<ShelfLink>(h); s && s->GetShelfObjectType() == type) return h.Get();
+    return nullptr;
+}
+
+bool ProgressManager::IsShelfFull(MyObjectType type) const {
+    auto* shelf = dynamic_cast<ShelfLink*>(GetShelfComponentFor(type));
+    return shelf && shelf->WorkerShouldSkip();
+}
+
+bool ProgressManager::HasUnlockedBlender() const {
+    for (const auto& h : factoryList)
+        if (auto* f = LinkAt<FactoryLink>(h); f && f->GetOutputObjectType() == MyObjectType::TomatoSauce)
+            return f->IsFactoryUnlocked();
+    return false;
+}
+
+bool ProgressManager::HasUnlockedWheatShelf() const {
+    auto* shelf = dynamic_cast<ShelfLink*>(GetShelfComponentFor(MyObjectType::Wheat));
+    return shelf && shelf->IsShelfUnlocked();
+}
+
+std::vector<Component*> ProgressManager::FactoriesMaking(const std::vector<MyObjectType>& types,
+                                                         const FactoryType* kind) const {
+    std::vector<Component*> out;
+    for (MyObjectType type : types)
+        for (const auto& h : factoryList) {
+            auto* f = LinkAt<FactoryLink>(h);
+            if (f && f->GetOutputObjectType() == type && (!kind || f->GetFactoryType() == *kind)) out.push_back(h.Get());
+        }
+    return out;
+}
+
+namespace {
+int ReadAmount(const std::vector<int>& list, int index) {
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : 0;
+}
+
+void WriteAmount(std::vector<int>& list, int amount, int index) {
+    if (index < 0) return;
+    if (static_cast<size_t>(index) >= list.size()) list.resize(static_cast<size_t>(index) + 1, 0);
+    list[static_cast<size_t>(index)] = std::max(amount, 0);
+}
+}  // namespace
+
+int ProgressManager::GetFactoryAmount(int index) const { return ReadAmount(factoryOutputAmountList, index); }
+void ProgressManager::FactoryAmount(int amount, int index) { WriteAmount(factoryOutputAmountList, amount, index); }
+int ProgressManager::GetShelfAmount(int index) const { return ReadAmount(shelfAmountList, index); }
+void ProgressManager::ShelfAmount(int amount, int index) { WriteAmount(shelfAmountList, amount, index); }
+int ProgressManager::GetCashierCashAmount(int index) const { return ReadAmount(cashierDeskAmountList, index); }
+void ProgressManager::CashierCashAmount(int amount, int index) { WriteAmount(cashierDeskAmountList, amount, index); }
+
+bool ProgressManager::IsAnyMachineOrAnimalUnlocked() const {
+    return currentNumberOfAnimals > 0 || currentNumberOfMachines > 0;
+}
+
+Transform* ProgressManager::GetCashierTransform() const {
+    auto* desk = dynamic_cast<Component*>(GetComponentInChildren<CashierDeskLink>(false));
+    return desk ? &desk->transform() : nullptr;
+}
+
+void ProgressManager::ShowTrashBin() {
+    auto* bin = dynamic_cast<Component*>(GetComponentInChildren<TrashBinLink>(false));
+    const GameManager* gm = GameManager::instance.Get();
+    auto* camera = gm ? LinkOf<HighlightCameraLink>(gm->cameraInstance) : nullptr;
+    if (bin && camera) camera->ImmediateHighlightFor(bin->transform());
+}
+
+void ProgressManager::CheckPlayerProgress() {
+    long long total = static_cast<long long>(matActivateList.size()) + 6LL * static_cast<long long>(allWorkerList.size());
+    long long done = 0;
+    for (const auto& h : matActivateList)
+        if (auto* mat = LinkAt<UnlockMatLink>(h); mat && mat->IsMatCompleted()) ++done;
+    for (const auto& h : factoryList) {
+        auto* f = LinkAt<FactoryLink>(h);
+        if (!f || (f->GetFactoryType() != FactoryType::Machine && f->GetFactoryType() != FactoryType::Animal)) continue;
+        total += 6;
+        done += static_cast<long long>(f->GetFactorySpeedLevel()) + f->GetFactoryLevel();
+    }
+    for (const auto& h : allWorkerList)
+        if (auto* w = LinkAt<WorkerLink>(h)) done += static_cast<long long>(w->GetSpeedLevel()) + w->GetStackLevel();
+    if (ProgressPlayerLink* player = Player()) player->UpdateCompletionRate(Saturate(total), Saturate(done));
+}
+
+int ProgressManager::GetCurrentMinimumMatActivateCost() {
+    bool open = false;
+    long long m = 0;
+    for (const auto& h : matActivateList) {
+        auto* mat = LinkAt<UnlockMatLink>(h);
+        if (!mat || !mat->IsMatUnlocked() || mat->IsMatCompleted() || mat->GetProgressType() == ProgressType::Completed)
+            continue;
+        matActivatePrice = mat->GetPrice();
+        if (!open || matActivatePrice < m) m = matActivatePrice;
+        open = true;
+    }
+    // An open mat of price 0 is still an open mat: only the absence of one falls back.
+    if (!open) {
+        UnlockMatLink* last = lastMatActivateUnlockedIndex >= 0 &&
+                                      static_cast<size_t>(lastMatActivateUnlockedIndex) < matActivateList.size()
+                                  ? LinkAt<UnlockMatLink>(matActivateList[static_cast<size_t>(lastMatActivateUnlockedIndex)])
+                                  : nullptr;
+        m = last ? last->GetPrice() : currentMartDoubleMaxIdleIncome;
+    }
+    if (ProgressPlayerLink* player = Player()) {
+        if (m >= player->GetHighestExtraCash()) player->SetHighestExtraCash(Saturate(m));
+        else m = player->GetHighestExtraCash();
+    }
+    const long long base = std::min<long long>(currentMartDoubleMaxIdleIncome, m);
+    // The ratio as the decimal the designer typed (0.5, 0.35): a float ratio times a price would round 0.3
+    // x 100 up to 31.
+    const long long ratio = std::llround(static_cast<double>(ratioForExtraCash) * 10000.0);
+    const long long scaled = ratio * base;
+    const long long result = scaled >= 0 ? (scaled + 9999) / 10000 : -((-scaled) / 10000);
+    return Saturate(result);
+}
+
+// ================================================================ Boosts
+
+void ProgressManager::ActivateCashierBoostParticle(float duration) {
+    MartBoosts::ActivateCashierBoostParticle(cashierDeskList, duration);
+}
+
+void ProgressManager::DeactivateCashierBoostParticle() { MartBoosts::DeactivateCashierBoostParticle(cashierDeskList); }
+
+void ProgressManager::SpeedUpAllFactoryBy(float amount, float duration) {
+    MartBoosts::SpeedUpAllFactoryBy(factoryUnlockedList, amount, duration);
+}
+
+void ProgressManager::SpeedUpAllWorkersBy(float amount, float duration) {
+    MartBoosts::SpeedUpAllWorkersBy(workerShelfList, workerChefList, workerFarmerList, workerCashierList, amount, duration);
+}
+
+// ================================================================ Links
+
+ProgressPlayerLink* ProgressManager::Player() const {
+    const GameManager* gm = GameManager::instance.Get();
+    return gm ? LinkOf<ProgressPlayerLink>(gm->playerHumanInstance) : nullptr;
+}
+
+ProgressHudLink* ProgressManager::Hud() const {
+    const GameManager* gm = GameManager::instance.Get();
+    return gm ? LinkOf<ProgressHudLink>(gm->canvasManagerInstance) : nullptr;
+}

@@ -1,0 +1,27 @@
+#include "game/mart/ProgressionDataItem.h"
+
+#include "game/mart/ProgressLinks.h"
+
+PLUMBURY_REGISTER_COMPONENT(ProgressionDataItem)
+
+void ProgressionDataItem::Fields(FieldVisitor& v) {
+    v("isUnlocked", isUnlocked);
+    v("cost", cost);
+    v("matPos", matPos);
+    v("matOffset", matOffset);
+    v("matActivate", matActivate);
+}
+
+UnlockMatLink* ProgressionDataItem::Mat() const { return dynamic_cast<UnlockMatLink*>(matActivate.Get()); }
+
+void ProgressionDataItem::Unlock() {
+    isUnlocked = true;
+    UnlockMatLink* mat = Mat();
+    if (!mat) return;
+    mat->SetMatUnlocked(true);
+    GameObject& obj = matActivate->gameObject();
+    obj.SetActive(true);
+    // Activation runs the mat's creation step, which loads its saved record over these values.
+    mat = Mat();
+    if (mat && mat->GetCurrentProgress() >= mat->GetPrice()) obj.SetActive(false);
+}

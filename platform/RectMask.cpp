@@ -1,3 +1,0 @@
-#include "platform/RectMask.h"
-
-PLUMBURY_REGISTER_COMPONENT(RectMask)

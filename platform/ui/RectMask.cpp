@@ -1,0 +1,3 @@
+#include "platform/ui/RectMask.h"
+
+PLUMBURY_REGISTER_COMPONENT(RectMask)

@@ -1,0 +1,53 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/ui/CanvasGroup.h"
+
+PLUMBURY_REGISTER_COMPONENT(Selectable)
+
+bool Selectable::IsInteractable() const {
+    return interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
+}
+
+Color Selectable::CurrentTint() const {
+    if (transition == Transition::None) return Color::White();
+    if (!IsInteractable()) return disabledColor;
+    return pressed_ ? pressedColor : normalColor;
+}
+
+void Selectable::RefreshTint() {
+    if (transition == Transition::None) return;
+    Graphic* g = targetGraphic.Get();
+    if (!g && !targetGraphic.Id().IsNull()) return;  // the graphic it named is gone
+    if (!g) g = GetComponent<Graphic>();
+    if (g) g->SetTint(CurrentTint());
+}
+
+void Selectable::OnPointerDown(const PointerEvent& e) {
+    if (!IsInteractable()) return;
+    pressed_ = true;
+    RefreshTint();
+}
+
+void Selectable::OnPointerUp(const PointerEvent& e) {
+    pressed_ = false;
+    RefreshTint();
+}
+
+void Selectable::Fields(FieldVisitor& v) {
+    v("interactable", interactable);
+    v("transition", transition);
+    v("normalColor", normalColor);
+    v("pressedColor", pressedColor);
+    v("disabledColor", disabledColor);
+    v("targetGraphic", targetGraphic);
+}
+
+void Selectable::Awake() {
+    UiBehaviour::Awake();
+    RefreshTint();
+}
+
+void Selectable::OnDisable() {
+    pressed_ = false;
+    RefreshTint();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// A perspective camera: projection, world-to-screen and screen-to-ray. The first enabled camera tagged
+// "MainCamera" is the main one; the camera rig moves it, the window draws through it.
+
+#include "platform/core/Engine.h"
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Component {
+    PLUMBURY_COMPONENT(Camera, Component)
+public:
+    // Screen size in pixels shared by every camera; the window sets it, headless runs keep the default.
+    static void SetScreenSize(int width, int height);
+    static int ScreenWidth();
+    static int ScreenHeight();
+
+    static Camera* Main();
+
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 10.0f;  // half the view height in world units
+    int cullingMask = ~0;            // layers this camera draws
+
+    void Fields(FieldVisitor& v) override;
+
+    // Screen points are pixels from the bottom-left corner; z is the distance in front of the camera.
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Ray ScreenPointToRay(Vec2 screen) const;
+    // View then projection, for drawing and frustum tests.
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix() const;
+    // Whether a world-space box (centre, half extents) is at least partly inside the view frustum.
+    bool IsVisible(Vec3 centre, Vec3 halfExtents) const;
+    float Aspect() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};

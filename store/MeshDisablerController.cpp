@@ -1,9 +1,0 @@
-#include "store/MeshDisablerController.h"
-
-#include "platform/MeshRenderer.h"
-
-PLUMBURY_REGISTER_COMPONENT(MeshDisablerController)
-
-void MeshDisablerController::Start() {
-    if (MeshRenderer* mesh = GetComponent<MeshRenderer>()) mesh->SetEnabled(false);
-}

@@ -1,8 +1,0 @@
-#include "store/TrashBinController.h"
-
-PLUMBURY_REGISTER_COMPONENT(TrashBinController)
-
-void TrashBinController::Fields(FieldVisitor& v) {
-    v("originalScale", originalScale);
-    v("workerSlot", workerSlot);
-}

@@ -1,0 +1,386 @@
+// Object pools: a member still in use (also one hidden with its holder) must never be handed out again,
+// pools grow by instantiating and reuse in list order, dead members are skipped, and the mart manager makes
+// one sub-pool per effect or billboard kind on first use without mixing effect and billboard pools.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/mart/CustomerPool.h"
+#include "game/mart/GameManager.h"
+#include "game/mart/InputItemPool.h"
+#include "game/mart/MyObjectPool.h"
+#include "game/mart/PoolingController.h"
+#include "platform/core/Log.h"
+#include "platform/visuals/Particles.h"
+
+namespace {
+
+// A goods object as the pools see it: records what they did to it, and whether it was active meanwhile.
+class PoolTestGoods : public Component, public PooledGoods {
+    PLUMBURY_COMPONENT(PoolTestGoods, Component)
+public:
+    MyObjectType myObjectType = MyObjectType::Wheat;
+    std::vector<std::string> calls;
+    bool activeAtReset = false;
+
+    void Fields(FieldVisitor& v) override { v("myObjectType", myObjectType); }
+    void ResetObjectForPooling() override {
+        calls.push_back("reset");
+        activeAtReset = gameObject().ActiveSelf();
+    }
+    void SetType(MyObjectType type) override {
+        calls.push_back(std::string("type:") + EnumName(type));
+        myObjectType = type;
+    }
+    MyObjectType GetObjectType() const override { return myObjectType; }
+};
+PLUMBURY_REGISTER_COMPONENT(PoolTestGoods)
+
+// A billboard or packing box: counts its resets and notes whether it was active at the time.
+class PoolTestBillboard : public Component, public PooledForNewUse {
+    PLUMBURY_COMPONENT(PoolTestBillboard, Component)
+public:
+    int resets = 0;
+    bool activeAtReset = false;
+    void ResetForNewUse() override {
+        ++resets;
+        activeAtReset = gameObject().ActiveSelf();
+    }
+};
+PLUMBURY_REGISTER_COMPONENT(PoolTestBillboard)
+
+class PoolTestCustomer : public Component, public PooledCustomer {
+    PLUMBURY_COMPONENT(PoolTestCustomer, Component)
+};
+PLUMBURY_REGISTER_COMPONENT(PoolTestCustomer)
+
+class PoolsTest : public ::testing::Test {
+protected:
+    // An inactive template object carrying component C.
+    template <class C>
+    GameObject* MakeTemplate(const char* name) {
+        GameObject* t = engine.CreateObject(name);
+        t->AddComponent<C>();
+        t->SetActive(false);
+        return t;
+    }
+    template <class P>
+    P* MakePool(GameObject* original, int preload) {
+        GameObject* obj = engine.CreateObject("Pool");
+        obj->SetActive(false);
+        P* pool = obj->AddComponent<P>();
+        pool->prefab = Handle<GameObject>(original);
+        pool->preloadAmount = preload;
+        obj->SetActive(true);
+        engine.Step();  // Start: preload
+        return pool;
+    }
+
+    Engine engine;
+};
+
+// ---------------------------------------------------------------- Growth and reuse
+
+TEST_F(PoolsTest, EmptyPoolInstantiatesOnFirstRequestAndReusesThatCopyOnceReturned) {
+    auto* pool = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 0);
+    EXPECT_TRUE(pool->managed_list.empty());
+    GameObject* first = pool->Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->ActiveInHierarchy());
+    pool->Return(first);
+    EXPECT_FALSE(first->ActiveSelf());
+    EXPECT_EQ(pool->Get(), first);
+    EXPECT_EQ(pool->managed_list.size(), 1u);
+}
+
+TEST_F(PoolsTest, FiveRequestsOnThreePreloadedGiveThePreloadedInOrderThenTwoNewOnes) {
+    auto* pool = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 3);
+    ASSERT_EQ(pool->managed_list.size(), 3u);
+    std::vector<GameObject*> preloaded;
+    for (auto& h : pool->managed_list) {
+        EXPECT_FALSE(h->ActiveSelf());
+        preloaded.push_back(h.Get());
+    }
+    std::vector<GameObject*> got;
+    for (int i = 0; i < 5; ++i) got.push_back(pool->Get());
+    EXPECT_EQ(std::vector<GameObject*>(got.begin(), got.begin() + 3), preloaded);
+    EXPECT_NE(got[3], got[4]);
+    for (GameObject* g : preloaded) {
+        EXPECT_NE(got[3], g);
+        EXPECT_NE(got[4], g);
+    }
+    EXPECT_EQ(pool->managed_list.size(), 5u);
+}
+
+TEST_F(PoolsTest, ReturnOldestTakesBackTheFirstMemberInUseAndNothingWhenNoneIs) {
+    auto* pool = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 2);
+    pool->ReturnOldest();
+    for (auto& h : pool->managed_list) EXPECT_FALSE(h->ActiveSelf());
+
+    GameObject* a = pool->Get();
+    GameObject* b = pool->Get();
+    pool->ReturnOldest();
+    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_TRUE(b->ActiveSelf());
+}
+
+TEST_F(PoolsTest, DestroyOldestRemovesTheFirstMemberAndIgnoresAnEmptyPool) {
+    auto* empty = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 0);
+    empty->DestroyOldest();
+    EXPECT_TRUE(empty->managed_list.empty());
+
+    auto* pool = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 2);
+    Handle<GameObject> first = pool->managed_list.front();
+    pool->DestroyOldest();
+    EXPECT_FALSE(first.IsAlive());
+    EXPECT_EQ(pool->managed_list.size(), 1u);
+}
+
+TEST_F(PoolsTest, AddExistingAdoptsOnceAndDestroyingThePoolDestroysEveryMember) {
+    auto* pool = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 1);
+    GameObject* placed = engine.CreateObject("Placed");
+    pool->AddExisting(placed);
+    pool->AddExisting(placed);
+    ASSERT_EQ(pool->managed_list.size(), 2u);
+    std::vector<Handle<GameObject>> members = pool->managed_list;
+    Destroy(&pool->gameObject());
+    engine.Step();
+    for (auto& h : members) EXPECT_FALSE(h.IsAlive());
+}
+
+TEST_F(PoolsTest, LeavingTheSceneWithPoolsInItTearsThemDownCleanly) {
+    // The pools sit before their members among the scene's roots, and each destroys its members.
+    auto* goods = MakePool<MyObjectPool>(MakeTemplate<PoolTestGoods>("Goods"), 3);
+    auto* crates = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 3);
+    std::vector<Handle<GameObject>> members = goods->managed_list;
+    members.insert(members.end(), crates->managed_list.begin(), crates->managed_list.end());
+    engine.ActivateScene(std::make_unique<Scene>("Store2", 2));
+    engine.Step();
+    for (auto& h : members) EXPECT_FALSE(h.IsAlive());
+    MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 2);  // torn down with the engine
+}
+
+TEST_F(PoolsTest, CustomerPoolAdoptsPlacedAgentsButNotItsTemplate) {
+    GameObject* original = MakeTemplate<PoolTestCustomer>("CustomerTemplate");
+    GameObject* walking = engine.CreateObject("Customer1");
+    walking->AddComponent<PoolTestCustomer>();
+    GameObject* waiting = engine.CreateObject("Customer2");
+    waiting->AddComponent<PoolTestCustomer>();
+    waiting->SetActive(false);
+    engine.CreateObject("Shelf");  // not a customer
+
+    auto* pool = MakePool<CustomerPool>(original, 1);
+    ASSERT_EQ(pool->managed_list.size(), 3u);
+    EXPECT_FALSE(PoolPolicy::Contains(pool->managed_list, *original));
+    EXPECT_TRUE(PoolPolicy::Contains(pool->managed_list, *walking));
+    EXPECT_TRUE(PoolPolicy::Contains(pool->managed_list, *waiting));
+    // The preloaded copy comes first, then the hidden placed one; the walking one is in use.
+    GameObject* preloaded = pool->managed_list.front().Get();
+    EXPECT_EQ(pool->Get<PoolTestCustomer>(), preloaded->GetComponent<PoolTestCustomer>());
+    EXPECT_EQ(pool->Get<PoolTestCustomer>(), waiting->GetComponent<PoolTestCustomer>());
+}
+
+// ---------------------------------------------------------------- Members in use under a hidden holder
+
+// Each pool kind, as a way to ask it for one member; the held member goes under a shelf that is then hidden.
+struct HeldCase {
+    const char* name;
+    std::function<std::function<GameObject*()>(PoolsTest&, Engine&)> make;
+};
+
+class HeldMemberTest : public PoolsTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldMemberTest, AMemberUnderAHiddenHolderIsNotHandedOutTwice) {
+    auto get = GetParam().make(*this, engine);
+    GameObject* held = get();
+    ASSERT_NE(held, nullptr);
+    GameObject* shelf = engine.CreateObject("Shelf");
+    held->transform.SetParent(&shelf->transform);
+    shelf->SetActive(false);
+    ASSERT_FALSE(held->ActiveInHierarchy());
+    ASSERT_TRUE(held->ActiveSelf());
+
+    GameObject* next = get();
+    EXPECT_NE(next, held);
+    EXPECT_TRUE(held->ActiveSelf());
+
+    // Once its holder lets it go, it is free again.
+    held->SetActive(false);
+    next->SetActive(false);
+    GameObject* again = get();
+    EXPECT_TRUE(again == held || again == next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPool, HeldMemberTest,
+    ::testing::Values(
+        HeldCase{"GameObjectPool",
+                 [](PoolsTest& t, Engine& e) -> std::function<GameObject*()> {
+                     GameObject* original = e.CreateObject("Crate");
+                     original->SetActive(false);
+                     GameObject* obj = e.CreateObject("Pool");
+                     auto* pool = obj->AddComponent<GameObjectPool>();
+                     pool->prefab = Handle<GameObject>(original);
+                     pool->Preload(2);
+                     return [pool] { return pool->Get(); };
+                 }},
+        HeldCase{"MyObjectPool",
+                 [](PoolsTest& t, Engine& e) -> std::function<GameObject*()> {
+                     GameObject* original = e.CreateObject("Goods");
+                     original->AddComponent<PoolTestGoods>();
+                     original->SetActive(false);
+                     auto* pool = e.CreateObject("ItemPool")->AddComponent<MyObjectPool>();
+                     pool->prefab = Handle<GameObject>(original);
+                     pool->Preload(2);
+                     return [pool] { return pool->GetObject(MyObjectType::Tomato); };
+                 }},
+        HeldCase{"InputItemPool",
+                 [](PoolsTest& t, Engine& e) -> std::function<GameObject*()> {
+                     GameObject* original = e.CreateObject("Goods");
+                     original->AddComponent<PoolTestGoods>();
+                     original->SetActive(false);
+                     auto* pool = e.CreateObject("InputPool")->AddComponent<InputItemPool>();
+                     pool->prefab = Handle<GameObject>(original);
+                     pool->Preload(2);
+                     return [pool] { return pool->GetObject(MyObjectType::Egg); };
+                 }},
+        HeldCase{"PoolingControllerBoxes",
+                 [](PoolsTest& t, Engine& e) -> std::function<GameObject*()> {
+                     GameObject* original = e.CreateObject("Box");
+                     original->AddComponent<PoolTestBillboard>();
+                     original->SetActive(false);
+                     auto* pool = e.CreateObject("BoxPool")->AddComponent<PoolingController>();
+                     return [pool, original] { return pool->GetPooledBoxObject(*original); };
+                 }}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- Goods
+
+TEST_F(PoolsTest, GoodsAreActivatedThenResetThenTypedWhetherReusedOrNew) {
+    auto* pool = MakePool<MyObjectPool>(MakeTemplate<PoolTestGoods>("Goods"), 1);
+    auto* reused = pool->Get<PoolTestGoods>(MyObjectType::Milk);
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(reused->calls, (std::vector<std::string>{"reset", "type:Milk"}));
+    EXPECT_TRUE(reused->activeAtReset);
+
+    auto* made = pool->Get<PoolTestGoods>(MyObjectType::Coin);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, reused);
+    EXPECT_EQ(made->calls, (std::vector<std::string>{"reset", "type:Coin"}));
+    EXPECT_EQ(made->myObjectType, MyObjectType::Coin);
+}
+
+TEST_F(PoolsTest, AGoodDestroyedByItsHolderIsSkippedAndLeavesThePool) {
+    auto* pool = MakePool<MyObjectPool>(MakeTemplate<PoolTestGoods>("Goods"), 2);
+    GameObject* doomed = pool->managed_list.front().Get();
+    GameObject* other = pool->managed_list.back().Get();
+    Destroy(doomed);
+    EXPECT_EQ(pool->GetObject(MyObjectType::Coin), other);
+    EXPECT_EQ(pool->managed_list.size(), 1u);
+}
+
+// ---------------------------------------------------------------- Effects and billboards through the manager
+
+class SubPoolTest : public PoolsTest {
+protected:
+    void SetUp() override {
+        GameObject* obj = engine.CreateObject("GameManager");
+        obj->SetActive(false);
+        gm = obj->AddComponent<GameManager>();
+        matHolder = engine.CreateObject("MatUIHolder");
+        rvHolder = engine.CreateObject("RVHolder");
+        gm->matUICanvasHolderTransform = Handle<GameObject>(matHolder);
+        gm->RVCanvasHolderTransform = Handle<GameObject>(rvHolder);
+        for (int i = 0; i < static_cast<int>(CommUItype::NumberOfCommUI); ++i)
+            gm->cwCommUIList.emplace_back(MakeTemplate<PoolTestBillboard>("Billboard"));
+        for (const char* name : EnumNames<Particletype>::names) {
+            GameObject* t = engine.CreateObject(std::string("Effect") + name);
+            auto* ps = t->AddComponent<ParticleSystem>();
+            ps->loop = false;
+            ps->duration = 1;
+            ps->startLifetime = 0.5f;
+            t->SetActive(false);
+            gm->particleList.emplace_back(ps);
+        }
+        obj->SetActive(true);
+    }
+    void TearDown() override { GameManager::instance.Reset(); }
+
+    GameManager* gm = nullptr;
+    GameObject* matHolder = nullptr;
+    GameObject* rvHolder = nullptr;
+};
+
+TEST_F(SubPoolTest, EachKindGetsItsOwnSubPoolOnFirstUseNamedAfterTheKind) {
+    EXPECT_TRUE(gm->poolingList.empty());
+    gm->GetPooledCommUIObject(CommUItype::AdsUI);
+    gm->GetPooledCommUIObject(CommUItype::AdsUI);
+    gm->GetPooledParticleSystem(Particletype::Small);
+    gm->GetPooledParticleSystem(Particletype::Small);
+    gm->GetPooledCommUIObject(CommUItype::SkillUpgradeUI);
+    ASSERT_EQ(gm->poolingList.size(), 3u);
+    EXPECT_EQ(gm->poolingList[0]->gameObject().Name(), "AdsUI");
+    EXPECT_EQ(gm->poolingList[1]->gameObject().Name(), "Small");
+    EXPECT_EQ(gm->poolingList[2]->gameObject().Name(), "SkillUpgradeUI");
+    for (auto& h : gm->poolingList) EXPECT_EQ(h->gameObject().Parent(), &gm->gameObject());
+    EXPECT_EQ(gm->poolingList[0]->objectList.size(), 2u);
+}
+
+TEST_F(SubPoolTest, AnEffectSearchForNoneNeverFindsABillboardPool) {
+    // A billboard pool records None as its effect kind; asking for the None effect must not re-type it.
+    GameObject* billboard = gm->GetPooledCommUIObject(CommUItype::UnlockWorkerUI);
+    ParticleSystem* effect = gm->GetPooledParticleSystem(Particletype::None);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(&effect->gameObject(), billboard);
+    ASSERT_EQ(gm->poolingList.size(), 2u);
+    EXPECT_EQ(gm->poolingList[0]->commUIType, CommUItype::UnlockWorkerUI);
+    EXPECT_EQ(gm->poolingList[1]->commUIType, CommUItype::NumberOfCommUI);
+    EXPECT_EQ(gm->poolingList[1]->particlePooledType, Particletype::None);
+}
+
+TEST_F(SubPoolTest, BillboardsGoUnderTheirHolderAndAreResetBeforeReuse) {
+    GameObject* ads = gm->GetPooledCommUIObject(CommUItype::AdsUI);
+    GameObject* skill = gm->GetPooledCommUIObject(CommUItype::SkillUpgradeUI);
+    EXPECT_EQ(ads->Parent(), rvHolder);
+    EXPECT_EQ(skill->Parent(), matHolder);
+    EXPECT_EQ(ads->GetComponent<PoolTestBillboard>()->resets, 0);
+
+    ads->SetActive(false);
+    EXPECT_EQ(gm->GetPooledCommUI<PoolTestBillboard>(CommUItype::AdsUI), ads->GetComponent<PoolTestBillboard>());
+    EXPECT_EQ(ads->GetComponent<PoolTestBillboard>()->resets, 1);
+    EXPECT_FALSE(ads->GetComponent<PoolTestBillboard>()->activeAtReset);
+    EXPECT_TRUE(ads->ActiveSelf());
+}
+
+TEST_F(SubPoolTest, AFinishedEffectIsReusedStoppedAndEmptyWhileAPlayingOneIsNot) {
+    ParticleSystem* first = gm->GetPooledParticleSystem(Particletype::Big);
+    ASSERT_NE(first, nullptr);
+    first->Play();
+    first->Emit(5);
+    ParticleSystem* second = gm->GetPooledParticleSystem(Particletype::Big);
+    EXPECT_NE(second, first);
+
+    second->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+    engine.StepSeconds(3);  // the cycle and every particle are over
+    ASSERT_FALSE(first->IsAlive());
+    ParticleSystem* reused = gm->GetPooledParticleSystem(Particletype::Big);
+    EXPECT_EQ(reused, first);
+    EXPECT_FALSE(reused->IsPlaying());
+    EXPECT_EQ(reused->ParticleCount(), 0);
+}
+
+TEST_F(SubPoolTest, AKindWithoutATemplateGivesNothingAndLogsIt) {
+    gm->particleList.resize(2);
+    Log::SetQuiet(true);
+    Log::ClearKept();
+    EXPECT_EQ(gm->GetPooledParticleSystem(Particletype::Confetti), nullptr);
+    EXPECT_EQ(Log::ErrorLines().size(), 1u);
+    Log::SetQuiet(false);
+    Log::ClearKept();
+    EXPECT_TRUE(gm->poolingList.empty());
+}
+
+}  // namespace

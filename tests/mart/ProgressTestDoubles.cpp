@@ -1,0 +1,184 @@
+#include "tests/mart/ProgressTestDoubles.h"
+
+#include <algorithm>
+
+PLUMBURY_REGISTER_COMPONENT(PmMat)
+PLUMBURY_REGISTER_COMPONENT(PmFactory)
+PLUMBURY_REGISTER_COMPONENT(PmShelf)
+PLUMBURY_REGISTER_COMPONENT(PmDesk)
+PLUMBURY_REGISTER_COMPONENT(PmWorker)
+PLUMBURY_REGISTER_COMPONENT(PmHiredCashier)
+PLUMBURY_REGISTER_COMPONENT(PmVan)
+PLUMBURY_REGISTER_COMPONENT(PmTile)
+PLUMBURY_REGISTER_COMPONENT(PmTrashBin)
+PLUMBURY_REGISTER_COMPONENT(PmCustomers)
+PLUMBURY_REGISTER_COMPONENT(PmMartFileStation)
+PLUMBURY_REGISTER_COMPONENT(PmPlayer)
+PLUMBURY_REGISTER_COMPONENT(PmHud)
+PLUMBURY_REGISTER_COMPONENT(PmCamera)
+PLUMBURY_REGISTER_COMPONENT(PmSaveListener)
+
+namespace {
+template <class Owner>
+struct RecordOf {
+    Owner& owner;
+    void Fields(FieldVisitor& v) { owner.RecordFields(v); }
+};
+}  // namespace
+
+// ---------------------------------------------------------------- PmMat
+
+void PmMat::Fields(FieldVisitor& v) {
+    MasterController::Fields(v);
+    v("objectTypeReq", objectTypeReq);
+    v("currentProgress", currentProgress);
+    v("isUnlocked", isUnlocked);
+    v("isCompletedAndShouldBeTurnedOff", isCompletedAndShouldBeTurnedOff);
+    v("progressType", progressType);
+    v("objectToActivateList", objectToActivateList);
+    v("objectToHighlight", objectToHighlight);
+    v("secondObjectToHighlight", secondObjectToHighlight);
+    v("upgradeType", upgradeType);
+    v("upgradeImage", upgradeImage);
+}
+
+void PmMat::RecordFields(FieldVisitor& v) {
+    v("currentProgress", currentProgress);
+    v("isUnlocked", isUnlocked);
+    v("isCompletedAndShouldBeTurnedOff", isCompletedAndShouldBeTurnedOff);
+}
+
+void PmMat::Awake() {
+    ++awakeCount;
+    nameAtAwake = gameObject().Name();
+    const std::string file = GameManager::GetMatFileSaveName();
+    const std::string key = GameManager::GetSaveKeyName(gameObject().Name());
+    RecordOf<PmMat> record{*this};
+    if (!file.empty() && SaveStore::Instance().KeyExists(file, key)) (void)SaveStore::Instance().Load(file, key, record);
+    EventManager::StartListening("StartSaving", this, &PmMat::SaveData);
+}
+
+void PmMat::SaveData() {
+    const std::string file = GameManager::GetMatFileSaveName();
+    if (file.empty()) return;
+    RecordOf<PmMat> record{*this};
+    (void)SaveStore::Instance().Save(file, GameManager::GetSaveKeyName(gameObject().Name()), record);
+}
+
+void PmMat::Complete() {
+    currentProgress = objectTypeReq;
+    isUnlocked = true;
+    isCompletedAndShouldBeTurnedOff = true;
+    ProgressManager* pm = GameManager::instance ? GameManager::instance->progressManagerInstance.Get() : nullptr;
+    if (pm) {
+        pm->NextLevelMatUnlock(matActivateIndex, objectTypeReq);
+        pm->NextLevel();
+    }
+    SaveData();
+    if (pm) pm->SaveAllFiles();
+}
+
+std::vector<std::string> PmMat::ShownNames() const {
+    std::vector<std::string> names;
+    for (const auto& h : objectToActivateList) names.push_back(h ? h->Name() : "<gone>");
+    return names;
+}
+
+// ---------------------------------------------------------------- Stations
+
+void PmFactory::Fields(FieldVisitor& v) {
+    MasterController::Fields(v);
+    v("outputObjectTypeToProduce", outputObjectTypeToProduce);
+    v("factoryType", factoryType);
+    v("isUnlocked", isUnlocked);
+    v("currentFactoryLevel", currentFactoryLevel);
+    v("currentFactorySpeedLevel", currentFactorySpeedLevel);
+}
+
+void PmShelf::Fields(FieldVisitor& v) {
+    MasterController::Fields(v);
+    v("shelfObjectType", shelfObjectType);
+    v("isUnlocked", isUnlocked);
+    v("workerShouldSkip", workerShouldSkip);
+}
+
+void PmWorker::Fields(FieldVisitor& v) {
+    MasterController::Fields(v);
+    v("workerType", workerType);
+    v("currentStackLevel", currentStackLevel);
+    v("currentSpeedLevel", currentSpeedLevel);
+    v("workerName", workerName);
+    v("workerStackSpriteIcon", workerStackSpriteIcon);
+}
+
+void PmMartFileStation::Awake() { EventManager::StartListening("StartSaving", this, &PmMartFileStation::SaveData); }
+
+void PmMartFileStation::SaveData() {
+    const std::string file = GameManager::GetFileSaveName();
+    if (!file.empty()) (void)SaveStore::Instance().SaveValue(file, GameManager::GetSaveKeyName(gameObject().Name()), value);
+}
+
+// ---------------------------------------------------------------- Player, HUD, camera
+
+void PmPlayer::Fields(FieldVisitor& v) {
+    v("cashAmount", cashAmount);
+    v("maxIdleIncome", maxIdleIncome);
+}
+
+void PmPlayer::RecordFields(FieldVisitor& v) {
+    v("numberOfProgressedLevel", numberOfProgressedLevel);
+    v("cashAmount", cashAmount);
+    v("<lifeTimeCashAmount>k__BackingField", lifeTimeCashAmount);
+    v("highestExtraCash", highestExtraCash);
+}
+
+void PmPlayer::Awake() {
+    if (GameManager* gm = GameManager::instance.Get()) gm->playerHumanInstance = Handle<PlayerHumanController>::FromId(Id());
+    RecordOf<PmPlayer> record{*this};
+    if (SaveStore::Instance().KeyExists(ProgressManager::kPlayerFileName, gameObject().Name()))
+        (void)SaveStore::Instance().Load(ProgressManager::kPlayerFileName, gameObject().Name(), record);
+    EventManager::StartListening("StartSavingPlayerFile", this, &PmPlayer::SaveData);
+}
+
+void PmPlayer::SaveData() {
+    RecordOf<PmPlayer> record{*this};
+    (void)SaveStore::Instance().Save(ProgressManager::kPlayerFileName, gameObject().Name(), record);
+}
+
+void PmPlayer::Earn(int amount) {
+    cashAmount += amount;
+    lifeTimeCashAmount += amount;
+}
+
+void PmHud::Awake() {
+    if (GameManager* gm = GameManager::instance.Get()) gm->canvasManagerInstance = Handle<CanvasManager>::FromId(Id());
+}
+
+void PmCamera::Awake() {
+    if (GameManager* gm = GameManager::instance.Get()) gm->cameraInstance = Handle<CameraController>::FromId(Id());
+}
+
+void PmSaveListener::Awake() { EventManager::StartListening("StartSaving", this, &PmSaveListener::OnStartSaving); }
+
+// ---------------------------------------------------------------- PmMartScene
+
+PmMartScene::PmMartScene(Engine& e, const std::string& sceneName, int buildIndex) : engine(e) {
+    ApplyStartOrder(engine);
+    engine.ActivateScene(std::make_unique<Scene>(sceneName, buildIndex));
+    root = engine.CreateObject("Mart");
+    root->SetActive(false);
+    engine.CreateObject("EventManager", root)->AddComponent<EventManager>();
+    gm = engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
+    pmObject = engine.CreateObject("ProgressManager", root);
+    pm = pmObject->AddComponent<ProgressManager>();
+}
+
+GameObject* PmMartScene::Add(const std::string& name, GameObject* parent) {
+    return engine.CreateObject(name, parent ? parent : pmObject);
+}
+
+PmPlayer* PmMartScene::AddPlayer() { return engine.CreateObject("Player", root)->AddComponent<PmPlayer>(); }
+PmHud* PmMartScene::AddHud() { return engine.CreateObject("CanvasManager", root)->AddComponent<PmHud>(); }
+PmCamera* PmMartScene::AddCamera() { return engine.CreateObject("CameraRig", root)->AddComponent<PmCamera>(); }
+
+void PmMartScene::Open() { root->SetActive(true); }

@@ -1,0 +1,263 @@
+#pragma once
+// Small stand-ins for the stations, mats, player, HUD and camera of the layers above, as the progress
+// manager and the chain builder see them through ProgressLinks.h, plus a mart scene to put them in. They
+// are registered component types (ProgressTestDoubles.cpp), so templates and scene files can name them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/mart/EventManager.h"
+#include "game/mart/GameManager.h"
+#include "game/mart/MasterController.h"
+#include "game/mart/ProgressLinks.h"
+#include "game/mart/ProgressManager.h"
+#include "game/mart/ProgressionData.h"
+#include "game/mart/StartOrder.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/SaveStore.h"
+
+// An unlock mat: its price and payment, what it shows and highlights, and its record in the mat file,
+// loaded in its creation step and written into the cache on "StartSaving", as the store's mats do.
+class PmMat : public MasterController, public UnlockMatLink {
+    PLUMBURY_COMPONENT(PmMat, MasterController)
+public:
+    int objectTypeReq = 0;
+    int currentProgress = 0;
+    bool isUnlocked = false;
+    bool isCompletedAndShouldBeTurnedOff = false;
+    ProgressType progressType = ProgressType::NormalMatActivate;
+    std::vector<Handle<GameObject>> objectToActivateList;
+    Handle<GameObject> objectToHighlight;
+    Handle<GameObject> secondObjectToHighlight;
+    std::string upgradeType;
+    AssetAddress upgradeImage;
+    int matActivateIndex = -1;
+    // Seen in the creation step: how often it ran and under which name.
+    int awakeCount = 0;
+    std::string nameAtAwake;
+
+    void Fields(FieldVisitor& v) override;
+    void RecordFields(FieldVisitor& v);
+    void SaveData();
+    // Paid in full by the player: completed, the record advanced and everything saved, mat file first.
+    void Complete();
+    std::vector<std::string> ShownNames() const;
+
+    void SetMatActivateIndex(int index) override { matActivateIndex = index; }
+    bool IsMatUnlocked() const override { return isUnlocked; }
+    bool IsMatCompleted() const override { return isCompletedAndShouldBeTurnedOff; }
+    ProgressType GetProgressType() const override { return progressType; }
+    int GetPrice() const override { return objectTypeReq; }
+    void SetPrice(int price) override { objectTypeReq = price; }
+    int GetCurrentProgress() const override { return currentProgress; }
+    void SetCurrentProgress(int paid) override { currentProgress = paid; }
+    void SetMatUnlocked(bool unlocked) override { isUnlocked = unlocked; }
+    std::vector<Handle<GameObject>> GetObjectToActivateList() const override { return objectToActivateList; }
+    void SetObjectToActivateList(std::vector<Handle<GameObject>> objects) override { objectToActivateList = std::move(objects); }
+    GameObject* GetObjectToHighlight() const override { return objectToHighlight.Get(); }
+    void SetObjectToHighlight(GameObject* target) override { objectToHighlight = target; }
+    GameObject* GetSecondObjectToHighlight() const override { return secondObjectToHighlight.Get(); }
+    void SetSecondObjectToHighlight(GameObject* target) override { secondObjectToHighlight = target; }
+    void SetUpgradeCard(std::string_view type, const AssetAddress& image) override {
+        upgradeType = std::string(type);
+        upgradeImage = image;
+    }
+
+protected:
+    void Awake() override;
+};
+
+class PmFactory : public MasterController, public FactoryLink, public MartBoostReceiver {
+    PLUMBURY_COMPONENT(PmFactory, MasterController)
+public:
+    MyObjectType outputObjectTypeToProduce = MyObjectType::Wheat;
+    FactoryType factoryType = FactoryType::Plant;
+    bool isUnlocked = false;
+    int currentFactoryLevel = 0;
+    int currentFactorySpeedLevel = 0;
+    int factoryIndex = -1;
+    std::vector<float> speedUps;
+
+    void Fields(FieldVisitor& v) override;
+    MyObjectType GetOutputObjectType() const override { return outputObjectTypeToProduce; }
+    FactoryType GetFactoryType() const override { return factoryType; }
+    bool IsFactoryUnlocked() const override { return isUnlocked; }
+    int GetFactoryLevel() const override { return currentFactoryLevel; }
+    int GetFactorySpeedLevel() const override { return currentFactorySpeedLevel; }
+    void SetFactoryIndex(int index) override { factoryIndex = index; }
+    void SpeedUpFactoryBy(float amount, float) override { speedUps.push_back(amount); }
+};
+
+class PmShelf : public MasterController, public ShelfLink {
+    PLUMBURY_COMPONENT(PmShelf, MasterController)
+public:
+    MyObjectType shelfObjectType = MyObjectType::Wheat;
+    bool isUnlocked = false;
+    bool workerShouldSkip = false;
+    int shelfIndex = -1;
+
+    void Fields(FieldVisitor& v) override;
+    MyObjectType GetShelfObjectType() const override { return shelfObjectType; }
+    bool IsShelfUnlocked() const override { return isUnlocked; }
+    bool WorkerShouldSkip() const override { return workerShouldSkip; }
+    void SetShelfIndex(int index) override { shelfIndex = index; }
+};
+
+class PmDesk : public MasterController, public CashierDeskLink {
+    PLUMBURY_COMPONENT(PmDesk, MasterController)
+public:
+    int cashierIndex = -1;
+    void Fields(FieldVisitor& v) override { v("cashierIndex", cashierIndex); }
+    void SetCashierIndex(int index) override { cashierIndex = index; }
+};
+
+class PmWorker : public MasterController, public WorkerLink {
+    PLUMBURY_COMPONENT(PmWorker, MasterController)
+public:
+    WorkerType workerType = WorkerType::Shelf;
+    int currentStackLevel = 0;
+    int currentSpeedLevel = 0;
+    int workerIndex = -1;
+    std::string workerName = "Shelver";
+    AssetAddress workerStackSpriteIcon{"icon/worker"};
+
+    void Fields(FieldVisitor& v) override;
+    WorkerType GetWorkerType() const override { return workerType; }
+    int GetStackLevel() const override { return currentStackLevel; }
+    int GetSpeedLevel() const override { return currentSpeedLevel; }
+    void SetWorkerIndex(int index) override { workerIndex = index; }
+    std::string GetWorkerName() const override { return workerName; }
+    AssetAddress GetWorkerStackIconSprite() const override { return workerStackSpriteIcon; }
+};
+
+class PmHiredCashier : public MasterController, public HiredCashierLink {
+    PLUMBURY_COMPONENT(PmHiredCashier, MasterController)
+};
+
+class PmVan : public MasterController, public NextMartVanLink {
+    PLUMBURY_COMPONENT(PmVan, MasterController)
+};
+
+class PmTile : public MasterController, public StoreTileLink {
+    PLUMBURY_COMPONENT(PmTile, MasterController)
+public:
+    Handle<GameObject> zoomOutHighglightTransform;
+    void Fields(FieldVisitor& v) override { v("zoomOutHighglightTransform", zoomOutHighglightTransform); }
+    Transform& GetZoomOutHighlightTransform() override {
+        GameObject* zoom = zoomOutHighglightTransform.Get();
+        return zoom ? zoom->transform : transform();
+    }
+};
+
+class PmTrashBin : public Component, public TrashBinLink {
+    PLUMBURY_COMPONENT(PmTrashBin, Component)
+};
+
+// The holder of the customers, thief and order car (the customer manager's part the builder reads).
+class PmCustomers : public Component {
+    PLUMBURY_COMPONENT(PmCustomers, Component)
+};
+
+// A station of the mart file, saving its record there on "StartSaving".
+class PmMartFileStation : public Component {
+    PLUMBURY_COMPONENT(PmMartFileStation, Component)
+public:
+    int value = 0;
+    void Fields(FieldVisitor& v) override { v("value", value); }
+    void SaveData();
+
+protected:
+    void Awake() override;
+};
+
+// The player: its wallet and levels in the player file (loaded in its creation step, saved into the
+// cache on "StartSavingPlayerFile"), and what the progress record tells it.
+class PmPlayer : public Component, public ProgressPlayerLink {
+    PLUMBURY_COMPONENT(PmPlayer, Component)
+public:
+    int cashAmount = 0;
+    int lifeTimeCashAmount = 0;
+    int numberOfProgressedLevel = 0;
+    int highestExtraCash = 0;
+    int maxIdleIncome = 1000;
+    int completionTotal = -1;
+    int completionDone = -1;
+
+    void Fields(FieldVisitor& v) override;
+    void RecordFields(FieldVisitor& v);
+    void SaveData();
+    void Earn(int amount);
+
+    void UpdateCompletionRate(int total, int progress) override {
+        completionTotal = total;
+        completionDone = progress;
+    }
+    int GetHighestExtraCash() const override { return highestExtraCash; }
+    void SetHighestExtraCash(int amount) override { highestExtraCash = std::max(highestExtraCash, amount); }
+    int GetNumberOfProgressedLevel() const override { return numberOfProgressedLevel; }
+    void IncreaseNumberOfProgressLevel(int amount) override { numberOfProgressedLevel += amount; }
+    int GetCurrentSceneMaxIdleIncome() const override { return maxIdleIncome; }
+
+protected:
+    void Awake() override;
+};
+
+class PmHud : public Component, public ProgressHudLink {
+    PLUMBURY_COMPONENT(PmHud, Component)
+public:
+    std::vector<std::string> calls;
+    void UpdateDailySpinButton(bool on) override { calls.push_back(on ? "DailySpin on" : "DailySpin off"); }
+    void UpdateRollingOffer(bool on) override { calls.push_back(on ? "RollingOffer on" : "RollingOffer off"); }
+    void TurnOnUpgradeButtonNotif() override { calls.push_back("UpgradeBadge"); }
+
+protected:
+    void Awake() override;
+};
+
+class PmCamera : public Component, public HighlightCameraLink {
+    PLUMBURY_COMPONENT(PmCamera, Component)
+public:
+    std::vector<std::string> highlighted;
+    void ImmediateHighlightFor(Transform& tracking) override { highlighted.push_back(tracking.gameObject().Name()); }
+
+protected:
+    void Awake() override;
+};
+
+// Counts the autosave's "StartSaving" broadcasts.
+class PmSaveListener : public Component {
+    PLUMBURY_COMPONENT(PmSaveListener, Component)
+public:
+    int startSaving = 0;
+    void OnStartSaving() { ++startSaving; }
+
+protected:
+    void Awake() override;
+};
+
+// A mart scene under one inactive root: the event bus, GameManager and the ProgressManager object, to which
+// a test adds stations before Open() runs every creation step in the mart's order.
+class PmMartScene {
+public:
+    PmMartScene(Engine& engine, const std::string& sceneName, int buildIndex);
+
+    // Building (before Open)
+    GameObject* Add(const std::string& name, GameObject* parent = nullptr);  // under the ProgressManager object
+    template <class T>
+    T* AddStation(const std::string& name, GameObject* parent = nullptr) {
+        return Add(name, parent)->AddComponent<T>();
+    }
+    PmPlayer* AddPlayer();
+    PmHud* AddHud();
+    PmCamera* AddCamera();
+
+    // Runs the creation steps; the start steps run at the next frame.
+    void Open();
+
+    Engine& engine;
+    GameObject* root = nullptr;
+    GameManager* gm = nullptr;
+    GameObject* pmObject = nullptr;
+    ProgressManager* pm = nullptr;
+};

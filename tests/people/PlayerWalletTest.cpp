@@ -1,0 +1,329 @@
+// The wallet and the record that outlives a mart: a wallet that wraps past the 32-bit limit or goes
+// negative, a spend that does not reach storage, coupons that fire their event at the wrong counts, prices
+// rounded in floats (ceil(100 x 1.2) must be 120), and the van flags answering for the wrong mart.
+
+#include <climits>
+
+#include "game/mart/CashMath.h"
+#include "game/mart/GameSingleton.h"
+#include "tests/people/CharacterTest.h"
+
+namespace {
+
+class WalletTest : public CharacterTest {
+protected:
+    void SetUp() override {
+        CharacterTest::SetUp();
+        mart->Open();
+    }
+    // The player record as storage holds it now (empty when there is none).
+    nlohmann::json StoredRecord() {
+        SaveStore fresh(env.Data());
+        nlohmann::json record;
+        if (fresh.Cache("Player.es3") && fresh.LoadJson("Player.es3", "Player", record)) return record;
+        return {};
+    }
+};
+
+// ---------------------------------------------------------------- Whole-cash arithmetic
+
+TEST(CashMathTest, PricesAreExactAndAmountsSaturate) {
+    struct Case {
+        int price, tenths, expected;
+    };
+    // In 32-bit floats 100 x 1.2 rounds up to 121 and 50 x 1.2 to 61.
+    const Case cases[] = {{100, 12, 120}, {50, 12, 60}, {100, 14, 140}, {50, 15, 75}, {7, 12, 9},
+                          {7, 18, 13},    {0, 20, 0},   {1, 17, 2},     {INT_MAX, 20, INT_MAX}};
+    for (const Case& c : cases) EXPECT_EQ(CashMath::CeilTimesTenths(c.price, c.tenths), c.expected) << c.price << " x " << c.tenths;
+    EXPECT_EQ(CashMath::CeilDivide(1500, 1000), 2);
+    EXPECT_EQ(CashMath::CeilDivide(1000, 1000), 1);
+    EXPECT_EQ(CashMath::CeilDivide(1, 1000), 1);
+    EXPECT_EQ(CashMath::CeilDivide(0, 1000), 0);
+    EXPECT_EQ(CashMath::CeilTimesRatio(0.1f, 250), 25);
+    EXPECT_EQ(CashMath::CeilTimesRatio(0.1f, 251), 26);
+    EXPECT_EQ(CashMath::CeilTimesRatio(0.3f, 100), 30);
+    EXPECT_EQ(CashMath::AddToWallet(INT_MAX - 1, 5), INT_MAX);
+    EXPECT_EQ(CashMath::AddToWallet(3, -5), 0);
+}
+
+// ---------------------------------------------------------------- Price and limit tables
+
+TEST(CarrierTablesTest, WorkerPricesCarryLimitsAndTheMaxSlotFollowTheirFormulas) {
+    struct Row {
+        int base, level, stack, speed;
+    };
+    const Row rows[] = {
+        {100, 0, 120, 140}, {100, 1, 150, 170}, {100, 2, 180, 200}, {100, 3, 99999999, 99999999},
+        {50, 0, 60, 70},    {50, 1, 75, 85},    {50, 2, 90, 100},   {7, 0, 9, 10},
+        {7, 1, 11, 12},     {7, 2, 13, 14},     {333, 0, 400, 467}, {333, 2, 600, 666},
+        {100, -1, 99999999, 99999999},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(PlayerController::WorkerStackPrice(r.base, r.level), r.stack) << r.base << " at level " << r.level;
+        EXPECT_EQ(PlayerController::WorkerSpeedPrice(r.base, r.level), r.speed) << r.base << " at level " << r.level;
+    }
+    const int base[] = {3, 4, 5, 6, 7, 7, 7};
+    const int player[] = {33, 34, 35, 36, 37, 37, 37};
+    for (int level = 0; level < 7; ++level) {
+        EXPECT_EQ(PlayerController::BaseCarryLimitFor(level), base[level]);
+        EXPECT_EQ(PlayerHumanController::PlayerCarryLimitFor(level), player[level]);
+    }
+    EXPECT_EQ(PlayerController::BaseCarryLimitFor(-1), -1);
+    EXPECT_EQ(PlayerHumanController::PlayerCarryLimitFor(-1), -1);
+}
+
+TEST_F(WalletTest, CarryUpgradesWalkThePriceListThenStopAndDoNotCountAsProgress) {
+    const int prices[] = {100, 250, 600, 1500, 99999999, 99999999};
+    const int limits[] = {33, 34, 35, 36, 37, 37};
+    for (int level = 0; level < 6; ++level) {
+        EXPECT_EQ(P().currentStackLevel, level);
+        EXPECT_EQ(P().CalculateStackUpgradePrice(), prices[level]) << "level " << level;
+        EXPECT_EQ(P().carryingLimit, limits[level]);
+        EXPECT_FLOAT_EQ(mart->maxSlot->transform.LocalPosition().y, limits[level] * 1.3f + 3.1f);
+        P().UpgradeCarryingLimit();
+    }
+    EXPECT_EQ(P().numberOfProgressedLevel, 0) << "the player's own carry upgrade adds no progress";
+    EXPECT_EQ(StoredRecord().value("currentStackLevel", -1), 6) << "each carry upgrade writes the player file";
+}
+
+TEST_F(WalletTest, TheRankGateReadsTheRequirementOfTheCurrentLevelAndNothingPastTheList) {
+    P().rankRequirementForUpgrade = {0, 1, 3};
+    P().playerLevelXP = 1;
+    const bool able[] = {true, true, false, true};
+    const int need[] = {0, 1, 3, 0};
+    for (int level = 0; level < 4; ++level) {
+        P().currentStackLevel = level;
+        EXPECT_EQ(P().GetWorkerRankRequirement(UpgradeType::CarryUpgrade), need[level]);
+        EXPECT_EQ(P().AbleToUpgradeBasedOnRank(UpgradeType::SpeedUpgrade), able[level]) << "level " << level;
+    }
+}
+
+// ---------------------------------------------------------------- Wallet operations
+
+TEST_F(WalletTest, WalletOperationsSaturateAtTheLimitAndNeverGoNegative) {
+    P().cashAmount = INT_MAX - 10;
+    P().lifeTimeCashAmount = INT_MAX - 3;
+    P().AddCash(100);
+    EXPECT_EQ(P().cashAmount, INT_MAX);
+    EXPECT_EQ(P().lifeTimeCashAmount, INT_MAX);
+    P().GiveExtraCash(INT_MAX, 0);
+    P().GiveExtraCashImmediateSaveGame(INT_MAX, 0);
+    P().GiveExtraCashNoAnim(INT_MAX);
+    EXPECT_EQ(P().cashAmount, INT_MAX);
+    // Storage keeps the saturated amount, which loads back as it is instead of as a wiped wallet.
+    EXPECT_EQ(StoredRecord().value("cashAmount", 0), INT_MAX);
+
+    P().cashAmount = 40;
+    EXPECT_FALSE(P().ReduceCashImmediateSave(41));
+    EXPECT_FALSE(P().ReduceCashImmediateSave(-5));
+    EXPECT_EQ(P().cashAmount, 40);
+    EXPECT_TRUE(P().ReduceCashImmediateSave(40));
+    EXPECT_EQ(P().cashAmount, 0);
+    P().GiveExtraCash(-20, 0);
+    EXPECT_EQ(P().cashAmount, 0);
+}
+
+TEST_F(WalletTest, SpendingWritesThePlayerFileAtOnce) {
+    P().GiveExtraCashNoAnim(1000);
+    ASSERT_EQ(StoredRecord().value("cashAmount", -1), 1000);
+    ASSERT_TRUE(P().ReduceCashImmediateSave(275));
+    EXPECT_EQ(StoredRecord().value("cashAmount", -1), 725) << "no frame may pass between a spend and its save";
+    EXPECT_EQ(mart->hud->cashText, 725);
+}
+
+TEST_F(WalletTest, AGrantBurstsAndCountsUpFromTheOldAmountWhileAZeroGrantOnlyReports) {
+    EventProbe* probe = mart->Add("Probe")->AddComponent<EventProbe>();
+    EventManager::StartListeningEventForScore("PlayerCash", probe, &EventProbe::OnScore);
+    P().cashAmount = 50;
+    P().GiveExtraCash(0, 0.5f);
+    EXPECT_EQ(mart->hud->Count("ShowCashExplosion"), 0);
+    EXPECT_EQ(probe->scores, (std::vector<int>{50}));
+
+    mart->hud->cashTexts.clear();
+    const int lifetime = P().lifeTimeCashAmount;
+    P().GiveExtraCash(300, 0);
+    EXPECT_EQ(P().cashAmount, 350) << "the wallet changes at once";
+    EXPECT_EQ(P().lifeTimeCashAmount, lifetime + 300);
+    EXPECT_EQ(mart->hud->Count("ShowCashExplosion"), 1);
+    EXPECT_EQ(probe->scores.back(), 350);
+    mart->StepSeconds(0.8);
+    EXPECT_EQ(mart->hud->Count("PulsatingCash"), 0) << "the count-up waits for the burst";
+    mart->StepSeconds(0.1);
+    EXPECT_EQ(mart->hud->Count("PulsatingCash"), 1);
+    mart->StepSeconds(1.4);
+    EXPECT_EQ(mart->hud->Count("StopPulsatingCash"), 1);
+    ASSERT_FALSE(mart->hud->cashTexts.empty());
+    EXPECT_EQ(mart->hud->cashTexts.back(), 350);
+    for (size_t i = 1; i < mart->hud->cashTexts.size(); ++i) EXPECT_GE(mart->hud->cashTexts[i], mart->hud->cashTexts[i - 1]);
+    EXPECT_GE(mart->hud->cashTexts.front(), 50);
+    EXPECT_EQ(StoredRecord().value("cashAmount", -1), 350);
+
+    // Idle income raises cash but not lifetime cash.
+    P().GiveExtraCashImmediateSaveGame(10, 0);
+    EXPECT_EQ(P().lifeTimeCashAmount, lifetime + 300);
+    P().RefundCoffee(40);
+    P().RefundCoffee(40);
+    EXPECT_EQ(P().cashAmount, 400) << "the refund is paid once";
+}
+
+TEST_F(WalletTest, PlayerCouponFiresOnlyAsTheCountLeavesOrReachesZero) {
+    EventProbe* probe = mart->Add("Probe")->AddComponent<EventProbe>();
+    EventManager::StartListeningEventForScore("PlayerCoupon", probe, &EventProbe::OnScore);
+    P().GiveExtraCoupon(3, 0);
+    P().GiveExtraCoupon(2, 0);
+    EXPECT_EQ(probe->scores, (std::vector<int>{3}));
+    EXPECT_FALSE(P().ReduceCouponImmediateSave(6, "Shop"));
+    EXPECT_TRUE(P().ReduceCouponImmediateSave(4, "Shop"));
+    EXPECT_TRUE(P().ReduceCouponImmediateSave(1, "Booster"));
+    EXPECT_EQ(probe->scores, (std::vector<int>{3, 0}));
+    P().GiveExtraCoupon(1, 0);
+    EXPECT_EQ(probe->scores, (std::vector<int>{3, 0, 1}));
+    EXPECT_EQ(Prefs::Instance().GetInt("PCoup"), 1);
+    auto spends = DesignEvents("CouponSpend");
+    ASSERT_EQ(spends.size(), 2u);
+    EXPECT_EQ(spends[1][0], "Booster");
+    EXPECT_EQ(spends[1][1], "1");
+    EXPECT_EQ(spends[1][2], "0");
+    mart->StepSeconds(1);
+    EXPECT_GE(mart->hud->Count("ShowCouponExplosion"), 1);
+    EXPECT_GE(mart->hud->Count("PulsatingCoupon"), 1) << "the counter pulses 0.825 s after its burst";
+}
+
+// ---------------------------------------------------------------- Loading
+
+class WalletLoadTest : public CharacterTest {
+protected:
+    void SaveRecord(const nlohmann::json& record) {
+        SaveStore store(env.Data());
+        ASSERT_TRUE(store.SaveJson("Player.es3", "Player", record, SaveLocation::Storage));
+    }
+};
+
+TEST_F(WalletLoadTest, ANegativeWalletLoadsAsZeroAndFileCouponsMoveIntoThePreferenceOnce) {
+    SaveRecord({{"cashAmount", -40}, {"<lifeTimeCashAmount>k__BackingField", 900}, {"couponAmount", 7},
+                {"currentStackLevel", -2}, {"mart2Completion", 12}});
+    mart->Open();
+    EXPECT_EQ(P().cashAmount, 0);
+    EXPECT_EQ(P().lifeTimeCashAmount, 900);
+    EXPECT_EQ(P().couponAmount, 7);
+    EXPECT_EQ(Prefs::Instance().GetInt("PCoup"), 7);
+    EXPECT_EQ(Prefs::Instance().GetInt("hasTransferredCoup"), 1);
+    EXPECT_EQ(P().currentStackLevel, 0);
+    EXPECT_EQ(P().GetCompletion(MySceneType::Store2), 12);
+    EXPECT_EQ(mart->hud->cashText, 0);
+    EXPECT_EQ(mart->hud->couponText, 7);
+}
+
+TEST_F(WalletLoadTest, OnceTransferredTheCouponsComeFromThePreferenceNotTheFile) {
+    SaveRecord({{"couponAmount", 7}});
+    Prefs::Instance().SetInt("hasTransferredCoup", 1);
+    Prefs::Instance().SetInt("PCoup", 2);
+    mart->Open();
+    EXPECT_EQ(P().couponAmount, 2);
+    EXPECT_FALSE(P().couponAmountZero);
+}
+
+// ---------------------------------------------------------------- The record across marts
+
+TEST_F(WalletTest, CompletionRatesAndTheProgressCountFollowTheCurrentMart) {
+    P().UpdateCompletionRate(40, 10);
+    EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::Store1), 0.25f);
+    P().IncreaseNumberOfProgressLevel(2);
+    EXPECT_EQ(P().GetCompletion(MySceneType::Store1), 12);
+    EXPECT_EQ(P().numberOfProgressedLevel, 2);
+    auto events = DesignEvents("MartCompletion");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0][0], "30");
+    // The percentage sent is exact: 29 of 100 is 29, where a float rate floors to 28.
+    P().UpdateCompletionRate(100, 28);
+    P().IncreaseNumberOfProgressLevel(1);
+    events = DesignEvents("MartCompletion");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1][0], "29");
+    P().mart3Completion = 200;
+    EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::Store3), 1.0f) << "more than the total is complete";
+    EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::HalScene), 0.0f);
+    EXPECT_EQ(P().GetCompletion(MySceneType::CityMap), 0);
+    EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::Store2), 0.0f);
+}
+
+TEST_F(WalletTest, VanFlagsOpenEachMartFromThePreviousOneAndOnlyRegularMarts) {
+    struct Row {
+        MySceneType scene;
+        bool unlocked, previous;  // with vans 1 to 4 bought
+    };
+    P().hasUnlockedVan = P().hasUnlockedVanMart2 = P().hasUnlockedVanMart3 = P().hasUnlockedVanMart4 = true;
+    const Row rows[] = {
+        {MySceneType::Store1, true, true},   {MySceneType::Store2, true, true},   {MySceneType::Store3, true, true},
+        {MySceneType::Store5, true, true},   {MySceneType::Store6, false, true},  {MySceneType::Store7, false, false},
+        {MySceneType::Store14, false, false}, {MySceneType::ValScene, false, false}, {MySceneType::CityMap, false, false},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(P().HasUnlocked(r.scene), r.unlocked) << EnumName(r.scene);
+        EXPECT_EQ(P().HasUnlockedPreviousMart(r.scene), r.previous) << EnumName(r.scene);
+    }
+    P().UnlockAllMarts();
+    EXPECT_TRUE(P().HasUnlocked(MySceneType::Store14));
+    EXPECT_TRUE(P().HasUnlockedPreviousMart(MySceneType::Store14));
+}
+
+TEST_F(WalletTest, TheFirstMartsVanArmsRemindersAndTheEventButtons) {
+    P().UnlockVan();
+    EXPECT_TRUE(P().hasUnlockedVan);
+    EXPECT_EQ(mart->hud->Count("UnlockEvent"), 1);
+    EXPECT_TRUE(GameSingleton::ShouldSendNotification());
+}
+
+TEST_F(WalletTest, IdleCeilingsAndTheExtraCashCap) {
+    EXPECT_EQ(P().GetMaxIdleIncome(MySceneType::Store1), 500);
+    EXPECT_EQ(P().GetMaxIdleIncome(MySceneType::Store14), 3100);
+    EXPECT_EQ(P().GetMaxIdleIncome(MySceneType::EasScene), 0);
+    EXPECT_EQ(P().GetCurrentSceneMaxIdleIncome(), 500);
+    P().SetHighestExtraCash(5000);
+    P().SetHighestExtraCash(10);
+    EXPECT_EQ(P().GetHighestExtraCash(), 5000);
+    P().UpdateHighestExtraCashCap();
+    EXPECT_EQ(P().GetHighestExtraCashWithCap(), 500);
+    // Mart 12's van bought, mart 13's not: mart 13's ceiling.
+    P().hasUnlockedVanMart12 = true;
+    P().UpdateHighestExtraCashCap();
+    EXPECT_EQ(P().highestExtraCashCap, 2900);
+    EXPECT_EQ(P().GetHighestExtraCashWithCap(), 2900);
+}
+
+class SeasonalWalletTest : public WalletTest {
+protected:
+    std::string SceneName() const override { return "ChristmasScene"; }
+    int SceneIndex() const override { return static_cast<int>(MySceneType::ChristmasScene); }
+};
+
+TEST_F(SeasonalWalletTest, SeasonalMartsHaveAFixedIdleCeilingAndTheirOwnRecord) {
+    EXPECT_EQ(P().GetCurrentSceneMaxIdleIncome(), 1000);
+    // The progress manager hands in the mart's steps at start; this mart's table has 105.
+    P().UpdateCompletionRate(105, 0);
+    P().IncreaseNumberOfProgressLevel(21);
+    EXPECT_EQ(P().martChristCompletion, 21);
+    EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::ChristmasScene), 0.2f);
+}
+
+// ---------------------------------------------------------------- Speed boosts
+
+TEST_F(WalletTest, ASecondBoostRestartsTheTimeWithoutAddingSpeedAndNeverCutsTheFirstShort) {
+    P().speed = 10;
+    P().BoostSpeedBy(5, 4);
+    EXPECT_FLOAT_EQ(P().speed, 15);
+    mart->StepSeconds(1);
+    P().BoostSpeedBy(5, 4);
+    EXPECT_FLOAT_EQ(P().speed, 15);
+    mart->StepSeconds(3.5);
+    EXPECT_FLOAT_EQ(P().speed, 15) << "the second boost restarted the time";
+    P().BoostSpeedBy(5, 0.1f);
+    mart->StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(P().speed, 15) << "a shorter boost cut the running one short";
+    mart->StepSeconds(0.4);
+    EXPECT_FLOAT_EQ(P().speed, 10);
+    EXPECT_FALSE(P()._isBoosterOn);
+    EXPECT_FLOAT_EQ(mart->animator->GetFloat("PlayerSpeedMultiplier"), 10.0f / 23.0f);
+}
+
+}  // namespace

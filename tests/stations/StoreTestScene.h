@@ -1,0 +1,245 @@
+#pragma once
+// Small scenes for the store floor's tests: an engine with a main camera, a save store and preferences
+// on a fresh directory, the goods catalogue, a mart manager with a goods pool, and stand-ins for the
+// classes of later layers (a carrier, a factory, a basket, a desk, a shelf) that record what the store
+// asks of them.
+//
+// The camera sits at the origin looking along +z: goods placed around kSeen are drawn, goods around
+// kUnseen are not.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/mart/EventManager.h"
+#include "game/mart/GameManager.h"
+#include "game/mart/MyObjectPool.h"
+#include "game/mart/ProgressLinks.h"
+#include "platform/visuals/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/visuals/MeshRenderer.h"
+#include "platform/storage/Prefs.h"
+#include "platform/storage/SaveStore.h"
+#include "game/stations/MatController.h"
+#include "game/stations/MatOutputController.h"
+#include "game/goods/MyObjectController.h"
+#include "game/goods/MyObjectManager.h"
+#include "game/stations/StoreLinks.h"
+#include "tests/mart/AppTestEnv.h"
+
+namespace storetest {
+
+constexpr Vec3 kSeen{0, 0, 20};
+constexpr Vec3 kUnseen{0, 0, -20};
+constexpr double kStep = 1.0 / 60.0;
+
+// ---------------------------------------------------------------- Stand-ins for later classes
+
+// A carrier as the mats see it, and a drop-off and pick-up loop as the carrier runs it: one good per
+// step, top first, onto the first mat that takes it; the top good of an output mat onto its stack.
+class TestCarrier : public Component, public CarrierLink, public PlayerCashLink {
+    PLUMBURY_COMPONENT(TestCarrier, Component)
+public:
+    std::vector<Handle<MyObjectController>> carried;  // index 0 is the top
+    bool isPickingUpAnimating = false;
+    int pickUpLandings = 0;
+    int cashAdded = 0;
+    std::vector<Handle<MyObjectController>> thiefCash;
+
+    void AfterPickUpAnim() override {
+        isPickingUpAnimating = false;
+        ++pickUpLandings;
+    }
+    void AddCash(int amount) override { cashAdded += amount; }
+    void HumanPickUpCashFromThief(MyObjectController& cash) override { thiefCash.emplace_back(&cash); }
+
+    void Carry(MyObjectController& good) {
+        good.GetPickedUpByPlayer();
+        good.transform().SetParent(&transform(), true);
+        good.transform().SetLocalPosition({0, static_cast<float>(carried.size()), 0});
+        carried.insert(carried.begin(), Handle<MyObjectController>(&good));
+    }
+    // One drop step; true when a good was dropped.
+    bool DropOff(const std::vector<MatController*>& mats) {
+        for (size_t i = 0; i < carried.size(); ++i) {
+            MyObjectController* good = carried[i].Get();
+            if (!good) continue;
+            for (MatController* mat : mats) {
+                if (!mat->CheckSlot(good->myObjectType)) continue;
+                mat->ReceiveInput(*good, true);
+                carried.erase(carried.begin() + static_cast<long>(i));
+                return true;
+            }
+        }
+        return false;
+    }
+    // One pick-up from an output mat; the good taken, or null.
+    MyObjectController* PickUp(MatOutputController& mat) {
+        MyObjectController* good = mat.GetObject();
+        if (!good) return nullptr;
+        mat.RemoveLastObject();
+        const float height = static_cast<float>(carried.size());
+        good->GetPickedUpByPlayer();
+        good->transform().SetParent(&transform(), true);
+        isPickingUpAnimating = true;
+        Tween::KillTweensOf(good->transform());
+        good->MoveLocallyForPlayer({0, height, 0}, *this);
+        carried.insert(carried.begin(), Handle<MyObjectController>(good));
+        return good;
+    }
+    int Count() const { return static_cast<int>(carried.size()); }
+};
+
+class TestFactory : public Component, public FactoryStationLink {
+    PLUMBURY_COMPONENT(TestFactory, Component)
+public:
+    std::vector<std::string> calls;
+    std::vector<int> inputNotifications;  // mat index of each
+    std::vector<double> cycleEnds;        // game time of each AfterProductionCycleFinishAnim
+    int pickedUp = 0;
+
+    void GetPickedUp() override { ++pickedUp; }
+    void PlayFishPickUpParticle(Vec3) override { calls.push_back("PlayFishPickUpParticle"); }
+    void AfterProductionCycleFinishAnim(MyObjectController&) override { cycleEnds.push_back(Time::TimeSinceStart()); }
+    void NewInputNotification(int index) override { inputNotifications.push_back(index); }
+    void SteppedOn() override { calls.push_back("SteppedOn"); }
+    void SteppedAway() override { calls.push_back("SteppedAway"); }
+    void TurnOnArrow() override { calls.push_back("TurnOnArrow"); }
+    void TurnOnArrowWithPosition(Vec3) override { calls.push_back("TurnOnArrowWithPosition"); }
+    void TurnOffArrowAfterTrigger() override { calls.push_back("TurnOffArrowAfterTrigger"); }
+    int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+};
+
+class TestBasket : public Component, public BasketLink {
+    PLUMBURY_COMPONENT(TestBasket, Component)
+public:
+    std::vector<Handle<MyObjectController>> goods;  // bottom first
+    std::vector<int> landed;                        // basket places reported, in order
+    std::vector<double> landedAt;
+    std::vector<MyObjectType> reduced;
+
+    void AfterAnimToMatCustomerComplete(int index) override {
+        landed.push_back(index);
+        landedAt.push_back(Time::TimeSinceStart());
+    }
+    MyObjectController* GetObject() override { return goods.empty() ? nullptr : goods.back().Get(); }
+    void ReduceInput(MyObjectType type) override {
+        reduced.push_back(type);
+        if (!goods.empty()) goods.pop_back();
+    }
+};
+
+class TestDesk : public Component, public CashierStationLink {
+    PLUMBURY_COMPONENT(TestDesk, Component)
+public:
+    bool unlocked = true;
+    float capacity = 0;
+    int cashOnDesk = 0;
+    int closeCalls = 0;
+
+    bool IsCashierUnlocked() const override { return unlocked; }
+    float GetCashierCapacity() const override { return capacity; }
+    void ReduceCashOnDesk() override { --cashOnDesk; }
+    void CloseBoxAndAskCustomerToPickUp() override { ++closeCalls; }
+};
+
+class TestShelf : public Component, public ShelfLink, public ShelfQueueLink {
+    PLUMBURY_COMPONENT(TestShelf, Component)
+public:
+    MyObjectType kind = MyObjectType::Tomato;
+    bool unlocked = false;
+    int customers = 0;
+    int reduceCalls = 0;
+
+    MyObjectType GetShelfObjectType() const override { return kind; }
+    bool IsShelfUnlocked() const override { return unlocked; }
+    bool WorkerShouldSkip() const override { return false; }
+    void SetShelfIndex(int) override {}
+    void ReduceNumberOfCustomersInShelf() override {
+        ++reduceCalls;
+        customers = std::max(0, customers - 1);
+    }
+};
+
+// ---------------------------------------------------------------- The scene
+
+class StoreScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        SaveStore::Open(env.Data());
+        GameObject* cam = engine.CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>();
+        engine.CreateObject("EventManager")->AddComponent<EventManager>();
+    }
+    void TearDown() override {
+        GameManager::instance.Reset();
+        MyObjectManager::instance.Reset();
+        SaveStore::Open({});
+        Log::SetQuiet(false);
+    }
+
+    // The catalogue from the shipped content.
+    MyObjectManager* MakeCatalogue(const char* catalogueFile = "text/goodsCatalogue") {
+        GameObject* obj = engine.CreateObject("MyObjectManager");
+        obj->SetActive(false);
+        auto* catalogue = obj->AddComponent<MyObjectManager>();
+        catalogue->catalogueFile.address = catalogueFile;
+        obj->SetActive(true);
+        return catalogue;
+    }
+
+    // A goods object drawn by the camera (or not), not in any pool.
+    MyObjectController* MakeGood(MyObjectType type, Vec3 position = kSeen, const char* name = "Good") {
+        GameObject* obj = engine.CreateObject(name);
+        obj->transform.SetPosition(position);
+        auto* renderer = obj->AddComponent<MeshRenderer>();
+        auto* good = obj->AddComponent<MyObjectController>();
+        good->mesh_renderer = Handle<MeshRenderer>(renderer);
+        good->myObjectType = type;
+        return good;
+    }
+
+    // The mart manager with a goods pool whose template is a plain goods object.
+    GameManager* MakeMart() {
+        goodsTemplate = engine.CreateObject("GoodsTemplate");
+        goodsTemplate->AddComponent<MeshRenderer>();
+        auto* g = goodsTemplate->AddComponent<MyObjectController>();
+        g->mesh_renderer = Handle<MeshRenderer>(goodsTemplate->GetComponent<MeshRenderer>());
+        goodsTemplate->SetActive(false);
+
+        GameObject* poolObj = engine.CreateObject("ItemPool");
+        auto* pool = poolObj->AddComponent<MyObjectPool>();
+        pool->prefab = Handle<GameObject>(goodsTemplate);
+
+        GameObject* gmObj = engine.CreateObject("GameManager");
+        gmObj->SetActive(false);
+        auto* gm = gmObj->AddComponent<GameManager>();
+        gm->itemPool = Handle<MyObjectPool>(pool);
+        gmObj->SetActive(true);
+        return gm;
+    }
+
+    // A child marker of kind S under `parent` at a local position.
+    template <class S>
+    S* AddPlace(GameObject& parent, Vec3 local, const std::string& name) {
+        GameObject* obj = engine.CreateObject(name, &parent);
+        obj->transform.SetLocalPosition(local);
+        return obj->AddComponent<S>();
+    }
+
+    void StepSeconds(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) engine.Step();
+    }
+
+    AppTestEnv env;
+    Engine engine;
+    GameObject* goodsTemplate = nullptr;
+};
+
+}  // namespace storetest
