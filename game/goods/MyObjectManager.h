@@ -28,7 +28,6 @@ class MyObjectManager : public Component, public GoodsCatalogueLink {
     PLUMBURY_COMPONENT(MyObjectManager, Component)
 public:
     static constexpr int kKinds = static_cast<int>(MyObjectType::NumberOfTypes);
-    static constexpr const char* kPlayerFile = "Player.es3";
 
     // The one catalogue.
     static inline Handle<MyObjectManager> instance;

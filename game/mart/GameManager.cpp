@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/mart/GameSingleton.h"
+#include "game/mart/MartTable.h"
 #include "game/mart/MyVantor.h"
 #include "game/mart/PlayerStats.h"
 #include "game/mart/SoundManager.h"
@@ -35,9 +36,6 @@ void GameManager::Fields(FieldVisitor& v) {
     v("mapPosition", mapPosition);
     v("mapEarningPercentage", mapEarningPercentage);
     v("map3DPrefab", map3DPrefab);
-    v("martNameList", martNameList);
-    v("martIconList", martIconList);
-    v("martColorList", martColorList);
     v("cashIconList", cashIconList);
     v("matInputCapacityForDebug", matInputCapacityForDebug);
     v("particleList", particleList);
@@ -74,10 +72,12 @@ void GameManager::Awake() {
     if (GameObject* holder = matUICanvasHolderTransform.Get())
         if (GameObject* parent = holder->Parent()) parent->SetActive(true);
 
-    const char* typeName = EnumName(static_cast<MySceneType>(sceneIndex));
-    _saveFileName = Format("{0}.es3", *typeName ? std::string(typeName) : sceneName);
-    _saveMatFileName = Format("Mat{0}.es3", sceneIndex);
-    _saveMatCarFileName = Format("Car{0}.es3", sceneName);
+    if (const MartEntry* mart = MartTable::Of(sceneIndex)) {
+        _saveFileName = mart->files.station;
+        _saveMatFileName = mart->files.mat;
+        _saveProgressFileName = mart->files.progress;
+        _saveMatCarFileName = mart->files.car;
+    }
 
     // The analytics wrappers read the player of whichever mart runs at the moment they send.
     PlayerStats::SetSource([]() -> const PlayerStats* {
@@ -108,17 +108,8 @@ void GameManager::Start() {
 }
 
 bool GameManager::IsSeasonalMart(int buildIndex) {
-    switch (static_cast<MySceneType>(buildIndex)) {
-        case MySceneType::ValScene:
-        case MySceneType::EasScene:
-        case MySceneType::HalScene:
-        case MySceneType::ChristmasScene:
-        case MySceneType::CNYScene:
-        case MySceneType::AnnivScene:
-            return true;
-        default:
-            return false;
-    }
+    const MartEntry* mart = MartTable::Of(buildIndex);
+    return mart && mart->kind == MartKind::Seasonal;
 }
 
 MartHudLink* GameManager::Hud() const {
@@ -151,6 +142,11 @@ std::string GameManager::GetFileSaveName() {
 std::string GameManager::GetMatFileSaveName() {
     GameManager* gm = instance.Get();
     return gm ? gm->_saveMatFileName : std::string();
+}
+
+std::string GameManager::GetProgressFileSaveName() {
+    GameManager* gm = instance.Get();
+    return gm ? gm->_saveProgressFileName : std::string();
 }
 
 std::string GameManager::GetCarFileSaveName() {
@@ -340,76 +336,37 @@ int GameManager::CashIconIndex(int cashAmount) {
     return 10;
 }
 
-int GameManager::MartListIndex(MySceneType scene) {
-    switch (scene) {
-        case MySceneType::Store1: return 1;
-        case MySceneType::Store2: return 2;
-        case MySceneType::Store3: return 3;
-        case MySceneType::Store4: return 5;
-        case MySceneType::Store5: return 6;
-        case MySceneType::Store6: return 7;
-        case MySceneType::Store7: return 8;
-        case MySceneType::Store8: return 9;
-        case MySceneType::Store9: return 10;
-        case MySceneType::Store10: return 11;
-        case MySceneType::Store11: return 13;
-        case MySceneType::Store12: return 15;
-        case MySceneType::Store13: return 17;
-        default: return 19;
-    }
-}
-
-int GameManager::NextMartNameIndex(MySceneType scene) {
-    switch (scene) {
-        case MySceneType::Store1: return 2;
-        case MySceneType::Store2: return 3;
-        case MySceneType::Store3: return 5;
-        case MySceneType::Store4: return 6;
-        case MySceneType::Store5: return 7;
-        case MySceneType::Store6: return 8;
-        case MySceneType::Store7: return 9;
-        case MySceneType::Store8: return 10;
-        case MySceneType::Store9: return 11;
-        case MySceneType::Store10: return 13;
-        case MySceneType::Store11: return 15;
-        case MySceneType::Store12: return 17;
-        default: return 19;
-    }
-}
-
-int GameManager::NextMartColorIndex(MySceneType scene) {
-    switch (scene) {
-        case MySceneType::Store13: return 18;
-        default: {
-            const int name = NextMartNameIndex(scene);
-            return name == 19 ? 18 : name;
-        }
-    }
-}
-
 AssetAddress GameManager::GetCashIcon(int cashAmount) const {
     return Entry(cashIconList, CashIconIndex(cashAmount), "cashIconList");
 }
 
 std::string GameManager::GetMartName(MySceneType scene) const {
-    return Entry(martNameList, MartListIndex(scene), "martNameList");
+    const MartEntry* mart = MartTable::Of(scene);
+    return mart ? mart->name : std::string();
 }
 
 AssetAddress GameManager::GetMartIconForScene(MySceneType scene) const {
-    return Entry(martIconList, MartListIndex(scene), "martIconList");
+    const MartEntry* mart = MartTable::Of(scene);
+    return mart ? mart->icon : AssetAddress{};
 }
 
+AssetAddress GameManager::GetMartIcon() const { return GetMartIconForScene(static_cast<MySceneType>(sceneIndex)); }
+
 std::string GameManager::GetNextMartName() const {
-    return Entry(martNameList, NextMartNameIndex(static_cast<MySceneType>(sceneIndex)), "martNameList");
+    const MartEntry* mart = MartTable::Of(sceneIndex);
+    return mart ? GetMartName(mart->next) : std::string();
 }
 
 Color GameManager::GetNextMartColor() const {
-    return Entry(martColorList, NextMartColorIndex(static_cast<MySceneType>(sceneIndex)), "martColorList");
+    const MartEntry* mart = MartTable::Of(sceneIndex);
+    const MartEntry* next = mart ? MartTable::Of(mart->next) : nullptr;
+    return next ? next->color : Color{};
 }
 
-AssetAddress GameManager::GetMartIcon() const { return Entry(martIconList, sceneIndex, "martIconList"); }
-
-AssetAddress GameManager::GetNextMartIcon() const { return Entry(martIconList, sceneIndex + 1, "martIconList"); }
+AssetAddress GameManager::GetNextMartIcon() const {
+    const MartEntry* mart = MartTable::Of(sceneIndex);
+    return mart ? GetMartIconForScene(mart->next) : AssetAddress{};
+}
 
 // ---------------------------------------------------------------- Map mode
 

@@ -10,6 +10,7 @@
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/MartBoosts.h"
+#include "game/mart/SaveFiles.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
@@ -91,7 +92,7 @@ void ProgressManager::Awake() {
     _saveFileName = GameManager::GetFileSaveName();
     _saveMatFileName = GameManager::GetMatFileSaveName();
     CollectStations();
-    _saveProgressFileName = _saveFileName.empty() ? std::string() : "PM" + _saveFileName;
+    _saveProgressFileName = GameManager::GetProgressFileSaveName();
     LoadData();
     ExtendAmountLists();
 }
@@ -120,8 +121,8 @@ void ProgressManager::Update() {
 
 void ProgressManager::LoadData() {
     // Each file in its own guarded step, so one that fails is restored itself and the others still load.
-    CacheFile(kLegacyFileName, kLegacyKeyCount);
-    CacheFile(kPlayerFileName, kPlayerKeyCount);
+    CacheFile(SaveFiles::kLegacy, kLegacyKeyCount);
+    CacheFile(SaveFiles::kPlayer, kPlayerKeyCount);
     CacheFile(_saveFileName, _saveFileName);
     CacheFile(_saveMatFileName, _saveMatFileName);
     CacheFile(_saveProgressFileName, "");
@@ -129,7 +130,7 @@ void ProgressManager::LoadData() {
     SaveStore& store = SaveStore::Instance();
     RecordView view{*this};
     std::string from;
-    for (const std::string& file : {_saveProgressFileName, _saveFileName, std::string(kLegacyFileName)}) {
+    for (const std::string& file : {_saveProgressFileName, _saveFileName, std::string(SaveFiles::kLegacy)}) {
         if (file.empty() || !store.KeyExists(file, _saveKeyName)) continue;
         SaveResult loaded = store.Load(file, _saveKeyName, view);
         if (!loaded) Log::Warning(loaded.message);
@@ -137,7 +138,7 @@ void ProgressManager::LoadData() {
         break;
     }
     ValidateRecord();
-    if (from == kLegacyFileName) SaveData();
+    if (from == SaveFiles::kLegacy) SaveData();
     SetOutInitialCash();
 }
 
@@ -270,7 +271,7 @@ void ProgressManager::ReportWrites(const std::vector<SaveResult>& results) {
 }
 
 void ProgressManager::SavePlayerGame(bool callTrigger) {
-    ReportWrites({WriteGuarded(kPlayerFileName, kPlayerKeyCount, callTrigger)});
+    ReportWrites({WriteGuarded(SaveFiles::kPlayer, kPlayerKeyCount, callTrigger)});
 }
 
 void ProgressManager::SaveSceneGame() { ReportWrites({WriteGuarded(_saveFileName, _saveFileName, false)}); }
@@ -288,7 +289,7 @@ void ProgressManager::SaveAllFiles() {
     std::vector<SaveResult> results;
     SaveResult mat = WriteGuarded(_saveMatFileName, _saveMatFileName, false);
     results.push_back(mat);
-    results.push_back(WriteGuarded(kPlayerFileName, kPlayerKeyCount, true));
+    results.push_back(WriteGuarded(SaveFiles::kPlayer, kPlayerKeyCount, true));
     results.push_back(WriteGuarded(_saveFileName, _saveFileName, false));
     // The record first, so the levels of the mat just paid reach storage with the mat file.
     SaveData();
@@ -310,7 +311,7 @@ void ProgressManager::SaveGame() {
     EventManager::TriggerEvent("StartSaving");
     SaveData();
     std::vector<SaveResult> results;
-    results.push_back(WriteGuarded(kPlayerFileName, kPlayerKeyCount, true));
+    results.push_back(WriteGuarded(SaveFiles::kPlayer, kPlayerKeyCount, true));
     if (!_saveProgressFileName.empty() && SaveStore::Instance().FileExists(_saveProgressFileName))
         results.push_back(WriteFile(_saveProgressFileName));
     if (shouldSaveMatFile) {

@@ -25,8 +25,7 @@ class ProgressManager : public Component, public MartBoostLink {
     PLUMBURY_COMPONENT(ProgressManager, Component)
 public:
     // Files and preference keys
-    static constexpr const char* kLegacyFileName = "SaveFile.es3";  // older versions' single file; read only
-    static constexpr const char* kPlayerFileName = "Player.es3";
+    // The file names: SaveFiles.h for the shared ones, the mart table for the mart's own.
     static constexpr const char* kPlayerKeyCount = "NumSaveKeysPlayers";
     static constexpr const char* kLegacyKeyCount = "NumSaveKeys";  // read only
     static constexpr const char* kSaveFailedTitle = "Save Failed";

@@ -17,6 +17,7 @@
 
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
+#include "game/mart/MartTable.h"
 #include "game/mart/MartBoosts.h"
 #include "game/mart/MyVantor.h"
 #include "game/mart/PlayerStats.h"
@@ -220,53 +221,106 @@ TEST_F(GameManagerTest, CashIconThresholdsSkipEntrySeven) {
     }
 }
 
-TEST_F(GameManagerTest, MartListIndexesFollowTheTable) {
-    // scene: name and icon, next name, next colour; every scene not listed gives 19, 19, 18.
-    static const std::map<MySceneType, std::array<int, 3>> kTable = {
-        {MySceneType::Store1, {1, 2, 2}},     {MySceneType::Store2, {2, 3, 3}},     {MySceneType::Store3, {3, 5, 5}},
-        {MySceneType::Store4, {5, 6, 6}},     {MySceneType::Store5, {6, 7, 7}},     {MySceneType::Store6, {7, 8, 8}},
-        {MySceneType::Store7, {8, 9, 9}},     {MySceneType::Store8, {9, 10, 10}},   {MySceneType::Store9, {10, 11, 11}},
-        {MySceneType::Store10, {11, 13, 13}}, {MySceneType::Store11, {13, 15, 15}}, {MySceneType::Store12, {15, 17, 17}},
-        {MySceneType::Store13, {17, 19, 18}},
-    };
-    for (size_t i = 0; i < EnumNames<MySceneType>::names.size(); ++i) {
-        const auto scene = static_cast<MySceneType>(i);
-        SCOPED_TRACE(EnumName(scene));
-        auto it = kTable.find(scene);
-        const std::array<int, 3> expected = it != kTable.end() ? it->second : std::array<int, 3>{19, 19, 18};
-        EXPECT_EQ(GameManager::MartListIndex(scene), expected[0]);
-        EXPECT_EQ(GameManager::NextMartNameIndex(scene), expected[1]);
-        EXPECT_EQ(GameManager::NextMartColorIndex(scene), expected[2]);
+// Where each scene's van goes; the names, icons and colours of "the next mart" must be that mart's.
+struct MartNamesCase {
+    MySceneType scene;
+    MySceneType next;
+};
+
+class MartNamesTest : public GameManagerTest, public ::testing::WithParamInterface<MartNamesCase> {};
+
+TEST_P(MartNamesTest, NamesIconsAndColoursAreThoseOfTheSceneAndOfWhereItsVanGoes) {
+    const MartNamesCase& c = GetParam();
+    const MartEntry* row = MartTable::Instance().Find(c.scene);
+    const MartEntry* next = MartTable::Instance().Find(c.next);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(row->next, c.next);
+    GameManager* gm = OpenMart(EnumName(c.scene), static_cast<int>(c.scene));
+    EXPECT_EQ(gm->GetMartName(c.scene), row->name);
+    EXPECT_EQ(gm->GetMartIconForScene(c.scene), row->icon);
+    EXPECT_EQ(gm->GetMartIcon(), row->icon);
+    EXPECT_EQ(gm->GetNextMartName(), next->name);
+    EXPECT_EQ(gm->GetNextMartColor(), next->color);
+    EXPECT_EQ(gm->GetNextMartIcon(), next->icon);
+    EXPECT_FALSE(gm->GetNextMartName().empty());
+    EXPECT_FALSE(gm->GetNextMartIcon().Empty());
+    if (row->kind == MartKind::Regular || row->kind == MartKind::Seasonal) {
+        EXPECT_FALSE(gm->GetMartName(c.scene).empty());
+        EXPECT_FALSE(gm->GetMartIcon().Empty());
     }
 }
 
-TEST_F(GameManagerTest, NamesUseTheMartListIndexWhileTheIconGettersUseTheBuildIndex) {
-    GameManager* gm = OpenMart("Store4", 6, [](GameManager& g) {
-        for (int i = 0; i < 21; ++i) {
-            g.martNameList.push_back("Mart" + std::to_string(i));
-            g.martIconList.push_back({"icon/mart" + std::to_string(i)});
-            g.martColorList.push_back(Color{i / 20.0f, 0, 0, 1});
-        }
-    });
-    EXPECT_EQ(gm->GetMartName(MySceneType::Store4), "Mart5");
-    EXPECT_EQ(gm->GetMartIconForScene(MySceneType::Store4).address, "icon/mart5");
-    EXPECT_EQ(gm->GetNextMartName(), "Mart6");
-    EXPECT_EQ(gm->GetNextMartColor(), (Color{6 / 20.0f, 0, 0, 1}));
-    EXPECT_EQ(gm->GetMartIcon().address, "icon/mart6");
-    EXPECT_EQ(gm->GetNextMartIcon().address, "icon/mart7");
+INSTANTIATE_TEST_SUITE_P(
+    EveryScene, MartNamesTest,
+    ::testing::Values(MartNamesCase{MySceneType::LoadingScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store1, MySceneType::Store2},
+                      MartNamesCase{MySceneType::Store2, MySceneType::Store3},
+                      MartNamesCase{MySceneType::Store3, MySceneType::Store4},
+                      MartNamesCase{MySceneType::ValScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::EasScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store4, MySceneType::Store5},
+                      MartNamesCase{MySceneType::Store5, MySceneType::Store6},
+                      MartNamesCase{MySceneType::Store6, MySceneType::Store7},
+                      MartNamesCase{MySceneType::Store7, MySceneType::Store8},
+                      MartNamesCase{MySceneType::Store8, MySceneType::Store9},
+                      MartNamesCase{MySceneType::Store9, MySceneType::Store10},
+                      MartNamesCase{MySceneType::Store10, MySceneType::Store11},
+                      MartNamesCase{MySceneType::HalScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store11, MySceneType::Store12},
+                      MartNamesCase{MySceneType::ChristmasScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store12, MySceneType::Store13},
+                      MartNamesCase{MySceneType::CNYScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store13, MySceneType::Store14},
+                      MartNamesCase{MySceneType::AnnivScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store14, MySceneType::Store1},
+                      MartNamesCase{MySceneType::CityMap, MySceneType::Store1}),
+    [](const ::testing::TestParamInfo<MartNamesCase>& info) { return std::string(EnumName(info.param.scene)); });
+
+TEST_F(GameManagerTest, TheRegularMartsKeepTheirNamesInPlayOrder) {
+    static constexpr const char* kNames[] = {"Grocer Mart", "Cafe Mart",   "Pizza Mart",     "Blueberry Mart",
+                                             "Burger Mart", "Sushi Mart",  "Mexican Mart",   "Dessert Mart",
+                                             "Cinema Mart", "Hotdog Mart", "Fairground Mart", "Seafood Mart",
+                                             "Ratatouille Mart", "Campsite Mart"};
+    GameManager* gm = OpenMart("Store4", 6);
+    EXPECT_EQ(gm->GetMartName(MySceneType::Store4), "Blueberry Mart");
+    EXPECT_EQ(gm->GetNextMartName(), "Burger Mart");
+    int number = 0;
+    for (const MartEntry& row : MartTable::Instance().Entries()) {
+        if (row.kind != MartKind::Regular) continue;
+        SCOPED_TRACE(EnumName(row.scene));
+        ASSERT_LT(number, 14);
+        EXPECT_EQ(row.number, number + 1);
+        EXPECT_EQ(gm->GetMartName(row.scene), kNames[number]);
+        ++number;
+    }
+    EXPECT_EQ(number, 14);
 }
 
-TEST_F(GameManagerTest, ListsTooShortGiveEmptyValuesInsteadOfReadingPastThem) {
-    GameManager* gm = OpenMart("Store14", 20, [](GameManager& g) {
-        for (int i = 0; i < 20; ++i) g.martIconList.push_back({"icon/mart" + std::to_string(i)});
-    });
+TEST_F(GameManagerTest, ASceneWithoutARowOrAShortCashListGivesEmptyValuesInsteadOfReadingPastThem) {
     Log::SetQuiet(true);
     Log::ClearKept();
+    GameManager* gm = OpenMart("Extra", 40);
+    EXPECT_EQ(GameManager::GetFileSaveName(), "");
+    EXPECT_EQ(GameManager::GetMatFileSaveName(), "");
+    EXPECT_EQ(GameManager::GetProgressFileSaveName(), "");
+    EXPECT_EQ(GameManager::GetCarFileSaveName(), "");
     EXPECT_TRUE(gm->GetNextMartIcon().Empty());
+    EXPECT_TRUE(gm->GetMartIcon().Empty());
     EXPECT_EQ(gm->GetNextMartName(), "");
+    EXPECT_EQ(gm->GetNextMartColor(), Color{});
+    EXPECT_FALSE(GameManager::IsSeasonalMart(40));
     EXPECT_TRUE(gm->GetCashIcon(5).Empty());
     Log::SetQuiet(false);
-    EXPECT_EQ(Log::KeptLines().size(), 3u);
+    // The missing row is told once (at most: an earlier test in this process may have told it), the
+    // missing cash icon each time.
+    int rowLines = 0, cashLines = 0;
+    for (const std::string& line : Log::KeptLines()) {
+        if (line.find("no row for build index 40") != std::string::npos) ++rowLines;
+        if (line.find("cashIconList") != std::string::npos) ++cashLines;
+    }
+    EXPECT_LE(rowLines, 1);
+    EXPECT_EQ(cashLines, 1);
     Log::ClearKept();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/mart/SaveFiles.h"
+
 PLUMBURY_REGISTER_COMPONENT(PmMat)
 PLUMBURY_REGISTER_COMPONENT(PmFactory)
 PLUMBURY_REGISTER_COMPONENT(PmShelf)
@@ -135,14 +137,14 @@ void PmPlayer::RecordFields(FieldVisitor& v) {
 void PmPlayer::Awake() {
     if (GameManager* gm = GameManager::instance.Get()) gm->playerHumanInstance = Handle<PlayerHumanController>::FromId(Id());
     RecordOf<PmPlayer> record{*this};
-    if (SaveStore::Instance().KeyExists(ProgressManager::kPlayerFileName, gameObject().Name()))
-        (void)SaveStore::Instance().Load(ProgressManager::kPlayerFileName, gameObject().Name(), record);
+    if (SaveStore::Instance().KeyExists(SaveFiles::kPlayer, gameObject().Name()))
+        (void)SaveStore::Instance().Load(SaveFiles::kPlayer, gameObject().Name(), record);
     EventManager::StartListening("StartSavingPlayerFile", this, &PmPlayer::SaveData);
 }
 
 void PmPlayer::SaveData() {
     RecordOf<PmPlayer> record{*this};
-    (void)SaveStore::Instance().Save(ProgressManager::kPlayerFileName, gameObject().Name(), record);
+    (void)SaveStore::Instance().Save(SaveFiles::kPlayer, gameObject().Name(), record);
 }
 
 void PmPlayer::Earn(int amount) {

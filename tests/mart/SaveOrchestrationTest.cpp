@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/mart/ProgressManager.h"
+#include "game/mart/SaveFiles.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/services/PublisherSdk.h"
@@ -116,18 +117,18 @@ TEST_F(SaveTest, FirstRunCachesNothingAndThePlayersFirstOwnSaveStartsThePlayerFi
     m.Open();
     engine->Step();
     SaveStore& store = SaveStore::Instance();
-    for (const char* f : {ProgressManager::kLegacyFileName, ProgressManager::kPlayerFileName, kMartFile, kMatFile, kProgressFile})
+    for (const char* f : {SaveFiles::kLegacy, SaveFiles::kPlayer, kMartFile, kMatFile, kProgressFile})
         EXPECT_FALSE(store.FileExists(f)) << f;
     EXPECT_FALSE(Prefs::Instance().HasKey(ProgressManager::kPlayerKeyCount));
 
     m.pm->SaveGame();
-    EXPECT_FALSE(store.FileExists(ProgressManager::kPlayerFileName, SaveLocation::Storage));
+    EXPECT_FALSE(store.FileExists(SaveFiles::kPlayer, SaveLocation::Storage));
     EXPECT_EQ(Stored(kProgressFile, kRecordKey)["currentLevel"], 0);
 
     player->cashAmount = 9;
     player->SaveData();
     m.pm->SaveGame();
-    EXPECT_EQ(Stored(ProgressManager::kPlayerFileName, "Player")["cashAmount"], 9);
+    EXPECT_EQ(Stored(SaveFiles::kPlayer, "Player")["cashAmount"], 9);
     EXPECT_EQ(Prefs::Instance().GetInt(ProgressManager::kPlayerKeyCount), 1);
     EXPECT_TRUE(screens.empty());
     EXPECT_TRUE(DesignEvents("Save Failed").empty());
@@ -196,7 +197,7 @@ class DamagedFileTest : public SaveTest, public ::testing::WithParamInterface<co
 protected:
     // Every file whole, "main" on storage and "backup" in its backup; the record at level 7, 5 in the backup.
     void WriteAll() {
-        for (const char* f : {ProgressManager::kLegacyFileName, ProgressManager::kPlayerFileName, kMartFile, kMatFile, kProgressFile}) {
+        for (const char* f : {SaveFiles::kLegacy, SaveFiles::kPlayer, kMartFile, kMatFile, kProgressFile}) {
             json main = {{"Marker", "main"}}, backup = {{"Marker", "backup"}};
             if (std::string(f) == kProgressFile) {
                 main[kRecordKey] = Record(7);
@@ -214,7 +215,7 @@ TEST_P(DamagedFileTest, IsRestoredFromItsOwnBackupAndTheOtherFilesStillLoad) {
     SaveTestDir::WriteText(env.Data() / damaged, "{\"format\": \"plumbury-save\", \"records\": {\"Mar");
     PmMartScene& m = NewMart();
     m.Open();
-    for (const char* f : {ProgressManager::kLegacyFileName, ProgressManager::kPlayerFileName, kMartFile, kMatFile, kProgressFile})
+    for (const char* f : {SaveFiles::kLegacy, SaveFiles::kPlayer, kMartFile, kMatFile, kProgressFile})
         EXPECT_EQ(Cached(f, "Marker"), f == damaged ? "backup" : "main") << f;
     EXPECT_EQ(m.pm->currentLevel, damaged == kProgressFile ? 5 : 7);
     ASSERT_EQ(DesignEvents("Save Failed").size(), 1u);
@@ -249,7 +250,7 @@ TEST_F(SaveTest, ADamagedFileWithoutBackupIsKeptAsideAndWrittenAfresh) {
 // ---------------------------------------------------------------- Legacy take-over
 
 TEST_F(SaveTest, ARecordOnlyInTheLegacyFileIsCopiedIntoTheProgressFile) {
-    WriteFile(ProgressManager::kLegacyFileName, {{kRecordKey, Record(3)}});
+    WriteFile(SaveFiles::kLegacy, {{kRecordKey, Record(3)}});
     PmMartScene& m = NewMart();
     m.Open();
     EXPECT_EQ(m.pm->currentLevel, 3);
@@ -262,7 +263,7 @@ TEST_F(SaveTest, ARecordOnlyInTheLegacyFileIsCopiedIntoTheProgressFile) {
 }
 
 TEST_F(SaveTest, TheProgressFilesRecordComesBeforeTheMartFilesAndTheLegacyOnes) {
-    WriteFile(ProgressManager::kLegacyFileName, {{kRecordKey, Record(1)}});
+    WriteFile(SaveFiles::kLegacy, {{kRecordKey, Record(1)}});
     WriteFile(kMartFile, {{kRecordKey, Record(2)}});
     WriteFile(kProgressFile, {{kRecordKey, Record(3)}});
     PmMartScene& m = NewMart();
