@@ -82,8 +82,10 @@ std::string ReadRow(const json& row, MartEntry& e) {
     if (!ReadScene(row, "next", e.next)) return "\"next\" must name a scene of the enumeration";
     if (row.contains("defaultTotal") && !ReadInt(row, "defaultTotal", e.defaultTotal, 0, 1000000))
         return "\"defaultTotal\" must be a whole number from 0 to 1000000";
-    if (row.contains("record") && (!ReadText(row, "record", e.record) || e.record.empty()))
-        return "\"record\" must name a field of the player's record";
+    // Only a completion field: a typo must not point a mart's progress at the wallet.
+    if (row.contains("record") && (!ReadText(row, "record", e.record) || !e.record.ends_with("Completion") ||
+                                   e.record == "Completion"))
+        return "\"record\" must name a completion field of the player's record (\"...Completion\")";
     if (!e.record.empty() && e.defaultTotal < 1) return "a mart with a record needs a \"defaultTotal\" of at least 1";
     auto files = row.find("files");
     if (files == row.end() || !files->is_object()) return "\"files\" must give the station, mat, progress and car files";

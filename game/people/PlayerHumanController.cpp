@@ -11,8 +11,10 @@
 #include "game/mart/EventManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
+#include "game/mart/MartTable.h"
 #include "game/mart/MyVantor.h"
 #include "game/mart/ProgressManager.h"
+#include "game/mart/SaveFiles.h"
 #include "game/mart/SoundManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/physics/Collider.h"
@@ -38,34 +40,6 @@ constexpr float kHiddenStackY = -100;  // the stack slot's local height while ou
 
 using PHC = PlayerHumanController;
 
-// The scenes with a completion record, each with its completion and total fields.
-struct MartRecordSlot {
-    MySceneType scene;
-    int PHC::*completion;
-    int PHC::*total;
-};
-constexpr MartRecordSlot kMartRecords[PHC::kRecordScenes] = {
-    {MySceneType::Store1, &PHC::mart1Completion, &PHC::mart1TotalMat},
-    {MySceneType::Store2, &PHC::mart2Completion, &PHC::mart2TotalMat},
-    {MySceneType::Store3, &PHC::mart3Completion, &PHC::mart3TotalMat},
-    {MySceneType::ValScene, &PHC::martValCompletion, &PHC::martValTotalMat},
-    {MySceneType::EasScene, &PHC::martEasCompletion, &PHC::martEasTotalMat},
-    {MySceneType::Store4, &PHC::mart4Completion, &PHC::mart4TotalMat},
-    {MySceneType::Store5, &PHC::mart5Completion, &PHC::mart5TotalMat},
-    {MySceneType::Store6, &PHC::mart6Completion, &PHC::mart6TotalMat},
-    {MySceneType::Store7, &PHC::mart7Completion, &PHC::mart7TotalMat},
-    {MySceneType::Store8, &PHC::mart8Completion, &PHC::mart8TotalMat},
-    {MySceneType::Store9, &PHC::mart9Completion, &PHC::mart9TotalMat},
-    {MySceneType::Store10, &PHC::mart10Completion, &PHC::mart10TotalMat},
-    {MySceneType::Store11, &PHC::mart11Completion, &PHC::mart11TotalMat},
-    {MySceneType::ChristmasScene, &PHC::martChristCompletion, &PHC::martChristTotalMat},
-    {MySceneType::Store12, &PHC::mart12Completion, &PHC::mart12TotalMat},
-    {MySceneType::CNYScene, &PHC::martCNYCompletion, &PHC::martCNYTotalMat},
-    {MySceneType::Store13, &PHC::mart13Completion, &PHC::mart13TotalMat},
-    {MySceneType::AnnivScene, &PHC::martAnnivCompletion, &PHC::martAnnivTotalMat},
-    {MySceneType::Store14, &PHC::mart14Completion, &PHC::mart14TotalMat},
-};
-
 // The van flag of mart n at index n - 1.
 constexpr bool PHC::*kVanFlags[13] = {
     &PHC::hasUnlockedVan,       &PHC::hasUnlockedVanMart2,  &PHC::hasUnlockedVanMart3,  &PHC::hasUnlockedVanMart4,
@@ -74,17 +48,24 @@ constexpr bool PHC::*kVanFlags[13] = {
     &PHC::hasUnlockedVanMart13,
 };
 
-// The regular marts in order: mart number 1 for Store1 .. 14 for Store14; 0 for any other scene.
+// The regular mart's number from the mart table (1 for Store1 .. 14 for Store14); 0 for any other scene.
 int MartNumber(MySceneType scene) {
-    constexpr MySceneType kOrder[PHC::kRegularMarts] = {
-        MySceneType::Store1,  MySceneType::Store2,  MySceneType::Store3,  MySceneType::Store4,  MySceneType::Store5,
-        MySceneType::Store6,  MySceneType::Store7,  MySceneType::Store8,  MySceneType::Store9,  MySceneType::Store10,
-        MySceneType::Store11, MySceneType::Store12, MySceneType::Store13, MySceneType::Store14,
-    };
-    for (int i = 0; i < PHC::kRegularMarts; ++i)
-        if (kOrder[i] == scene) return i + 1;
-    return 0;
+    const MartEntry* mart = MartTable::Of(scene);
+    return mart ? mart->number : 0;
 }
+
+// Finds an int field of the saved record by its key.
+class RecordIntFinder : public FieldVisitor {
+public:
+    explicit RecordIntFinder(std::string_view key) : key_(key) {}
+    void Visit(const char* name, const FieldRef& field) override {
+        if (!found && field.kind == FieldKind::Int && key_ == name) found = static_cast<int*>(field.ptr);
+    }
+    int* found = nullptr;
+
+private:
+    std::string_view key_;
+};
 
 bool IsSeasonal(MySceneType scene) { return GameManager::IsSeasonalMart(static_cast<int>(scene)); }
 
@@ -134,25 +115,6 @@ void PlayerHumanController::Fields(FieldVisitor& v) {
     v("currentXPRequirement", currentXPRequirement);
     v("stackUpgradePrice", stackUpgradePrice);
     v("martMaxIdleIncomeList", martMaxIdleIncomeList);
-    v("mart1TotalMat", mart1TotalMat);
-    v("mart2TotalMat", mart2TotalMat);
-    v("mart3TotalMat", mart3TotalMat);
-    v("mart4TotalMat", mart4TotalMat);
-    v("mart5TotalMat", mart5TotalMat);
-    v("mart6TotalMat", mart6TotalMat);
-    v("mart7TotalMat", mart7TotalMat);
-    v("mart8TotalMat", mart8TotalMat);
-    v("mart9TotalMat", mart9TotalMat);
-    v("mart10TotalMat", mart10TotalMat);
-    v("mart11TotalMat", mart11TotalMat);
-    v("mart12TotalMat", mart12TotalMat);
-    v("mart13TotalMat", mart13TotalMat);
-    v("mart14TotalMat", mart14TotalMat);
-    v("martChristTotalMat", martChristTotalMat);
-    v("martCNYTotalMat", martCNYTotalMat);
-    v("martValTotalMat", martValTotalMat);
-    v("martEasTotalMat", martEasTotalMat);
-    v("martAnnivTotalMat", martAnnivTotalMat);
 }
 
 void PlayerHumanController::RecordFields(FieldVisitor& v) {
@@ -243,23 +205,24 @@ int PlayerHumanController::SceneIndex() const {
 }
 
 int* PlayerHumanController::CompletionOf(MySceneType scene) {
-    for (const MartRecordSlot& slot : kMartRecords)
-        if (slot.scene == scene) return &(this->*slot.completion);
-    return nullptr;
+    const MartEntry* mart = MartTable::Of(scene);
+    if (!mart || mart->record.empty()) return nullptr;
+    RecordIntFinder finder(mart->record);
+    RecordFields(finder);
+    if (!finder.found)
+        Log::Error(std::string("player: the mart table gives ") + EnumName(scene) + " the record field " + mart->record +
+                   ", which the player's record does not have");
+    return finder.found;
 }
 
 const int* PlayerHumanController::CompletionOf(MySceneType scene) const {
     return const_cast<PlayerHumanController*>(this)->CompletionOf(scene);
 }
 
-int* PlayerHumanController::TotalOf(MySceneType scene) {
-    for (const MartRecordSlot& slot : kMartRecords)
-        if (slot.scene == scene) return &(this->*slot.total);
-    return nullptr;
-}
-
-const int* PlayerHumanController::TotalOf(MySceneType scene) const {
-    return const_cast<PlayerHumanController*>(this)->TotalOf(scene);
+int PlayerHumanController::TotalOf(MySceneType scene) const {
+    if (currentSceneTotal_ >= 0 && scene == currentSceneType) return currentSceneTotal_;
+    const MartEntry* mart = MartTable::Of(scene);
+    return mart ? mart->defaultTotal : 0;
 }
 
 bool* PlayerHumanController::VanFlag(int martNumber) {
@@ -934,17 +897,19 @@ void PlayerHumanController::IncreaseNumberOfProgressLevel(int amount) {
     }
     *completion = CashMath::Saturate(static_cast<long long>(*completion) + amount);
     // floor(rate x 100) in whole numbers: a float rate of 29/100 would floor to 28.
-    const int* total = TotalOf(currentSceneType);
+    const int total = TotalOf(currentSceneType);
     const long long percent =
-        total && *total > 0 ? std::clamp<long long>(100LL * std::max(*completion, 0) / *total, 0, 100) : (*completion > 0 ? 100 : 0);
+        total > 0 ? std::clamp<long long>(100LL * std::max(*completion, 0) / total, 0, 100) : (*completion > 0 ? 100 : 0);
     GameSingleton::SubmitDesignEvent("MartCompletion", std::to_string(percent), std::to_string(couponAmount));
     SaveData();
 }
 
 void PlayerHumanController::UpdateCompletionRate(int total, int progress) {
     currentSceneType = static_cast<MySceneType>(SceneIndex());
-    if (int* t = TotalOf(currentSceneType)) *t = total;
-    if (int* c = CompletionOf(currentSceneType)) *c = progress;
+    if (int* c = CompletionOf(currentSceneType)) {
+        currentSceneTotal_ = total;
+        *c = progress;
+    }
     SaveData();
 }
 
@@ -955,11 +920,11 @@ int PlayerHumanController::GetCompletion(MySceneType sceneType) const {
 
 float PlayerHumanController::GetCompletionRate(MySceneType sceneType) const {
     const int* c = CompletionOf(sceneType);
-    const int* t = TotalOf(sceneType);
-    if (!c || !t) return 0;
+    if (!c) return 0;
+    const int t = TotalOf(sceneType);
     // A mart whose table has no steps counts as done once anything was made in it.
-    if (*t <= 0) return *c > 0 ? 1.0f : 0.0f;
-    return std::min(static_cast<float>(static_cast<double>(*c) / *t), 1.0f);
+    if (t <= 0) return *c > 0 ? 1.0f : 0.0f;
+    return std::min(static_cast<float>(static_cast<double>(*c) / t), 1.0f);
 }
 
 int PlayerHumanController::GetMaxIdleIncome(MySceneType sceneType) const {
@@ -1021,9 +986,9 @@ void PlayerHumanController::LoadData() {
     saveKeyName = gameObject().Name();
     EventManager::StartListening("StartSavingPlayerFile", this, &PlayerHumanController::SaveData);
     SaveStore& store = SaveStore::Instance();
-    if (store.KeyExists(kPlayerFile, saveKeyName)) {
+    if (store.KeyExists(SaveFiles::kPlayer, saveKeyName)) {
         PlayerRecordView view{*this};
-        if (SaveResult loaded = store.Load(kPlayerFile, saveKeyName, view); !loaded) Log::Warning(loaded.message);
+        if (SaveResult loaded = store.Load(SaveFiles::kPlayer, saveKeyName, view); !loaded) Log::Warning(loaded.message);
     }
     // Nothing in a wallet or a level count is ever below zero; a record that says so is repaired here.
     cashAmount = std::max(cashAmount, 0);
@@ -1036,7 +1001,7 @@ void PlayerHumanController::LoadData() {
 void PlayerHumanController::SaveData() {
     if (saveKeyName.empty()) return;
     PlayerRecordView view{*this};
-    if (SaveResult saved = SaveStore::Instance().Save(kPlayerFile, saveKeyName, view); !saved) Log::Error(saved.message);
+    if (SaveResult saved = SaveStore::Instance().Save(SaveFiles::kPlayer, saveKeyName, view); !saved) Log::Error(saved.message);
 }
 
 void PlayerHumanController::SavePlayerFileNow() {

@@ -34,7 +34,6 @@ class PlayerHumanController : public PlayerController,
                               public PlayerCashLink {
     PLUMBURY_COMPONENT(PlayerHumanController, PlayerController)
 public:
-    static constexpr const char* kPlayerFile = "Player.es3";
     static constexpr const char* kLifetimeCashKey = "<lifeTimeCashAmount>k__BackingField";
     static constexpr const char* kFixedJoystickPref = "FixedJoystick";
     static constexpr const char* kTrashBinPref = "HaveTaughtTrashBin";
@@ -44,8 +43,6 @@ public:
     static constexpr float kBurstDelay = 0.825f;      // from a burst to its count-up
     static constexpr float kOutputMatReach = 30;      // output mats farther than this are forgotten
     static constexpr int kPayOneByOne = 10;           // the last this many of a price are paid singly
-    static constexpr int kRecordScenes = 19;          // scenes with a completion record
-    static constexpr int kRegularMarts = 14;
 
     // ---------------------------------------------------------------- Editor-set
     Handle<GameObject> stickmanObj;  // the walking body
@@ -81,14 +78,9 @@ public:
     int currentXPRequirement = 0;
     std::vector<int> stackUpgradePrice;      // price of carry levels 0 to 3
     std::vector<int> martMaxIdleIncomeList;  // idle-income ceiling, index 0 = Store1 .. 13 = Store14
-    // Progress steps of each mart (not saved; the current mart's comes from its table at start).
-    int mart1TotalMat = 100, mart2TotalMat = 100, mart3TotalMat = 83, mart4TotalMat = 118, mart5TotalMat = 115,
-        mart6TotalMat = 101, mart7TotalMat = 99, mart8TotalMat = 93, mart9TotalMat = 110, mart10TotalMat = 109,
-        mart11TotalMat = 113, mart12TotalMat = 120, mart13TotalMat = 92, mart14TotalMat = 101;
-    int martChristTotalMat = 105, martCNYTotalMat = 85, martValTotalMat = 85, martEasTotalMat = 47,
-        martAnnivTotalMat = 78;
 
     // ---------------------------------------------------------------- Saved record ("Player.es3")
+    // Which completion field a scene has is its row of the mart table.
     int numberOfProgressedLevel = 0;
     int mart1Completion = 0, mart2Completion = 0, mart3Completion = 0, mart4Completion = 0, mart5Completion = 0,
         mart6Completion = 0, mart7Completion = 0, mart8Completion = 0, mart9Completion = 0, mart10Completion = 0,
@@ -301,10 +293,11 @@ private:
     JoystickInput* Stick() const;
     void TakeJoystick(JoystickInput* input);
     ProgressManager* Progress() const;
+    // The scene's completion field in the record, or null when it keeps none.
     int* CompletionOf(MySceneType scene);
     const int* CompletionOf(MySceneType scene) const;
-    int* TotalOf(MySceneType scene);
-    const int* TotalOf(MySceneType scene) const;
+    // The scene's progress steps: this mart's from its table once told, else the mart table's default.
+    int TotalOf(MySceneType scene) const;
     // The van flag of regular mart n (1 to 13), or null.
     bool* VanFlag(int martNumber);
     const bool* VanFlag(int martNumber) const;
@@ -326,6 +319,7 @@ private:
     void SetStackSlotHidden(bool hidden);
     void ShowBody(bool body);
 
+    int currentSceneTotal_ = -1;  // steps of this scene's mart from its own table; -1 until told
     double controlReturnAt_ = 0;
     bool controlHeldForGood_ = false;
     TweenHandle cashCountUp_;

@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"MartWithoutName", Store1With(R"("name": "Grocer Mart",)", ""), "a mart needs a \"name\""},
         ParseCase{"ColourOutOfRange", Store1With("[0.5, 0.5, 0.5]", "[2, 0, 0]"), "\"color\" must be 3 or 4 numbers"},
         ParseCase{"MartWithoutIcon", Store1With(R"("icon": "icon/mart/Store1",)", ""), "a mart needs an \"icon\""},
+        ParseCase{"RecordThatIsNoCompletion", Store1With(R"("record": "mart1Completion")", R"("record": "cashAmount")"),
+                  "\"record\" must name a completion field"},
         ParseCase{"RecordWithoutSteps", Store1With(R"("defaultTotal": 100,)", ""), "needs a \"defaultTotal\" of at least 1"},
         ParseCase{"FileInAFolder", Store1With(R"("car": "CarStore1.es3")", R"("car": "../CarStore1.es3")"),
                   "\"car\" must be a file name without a folder"},

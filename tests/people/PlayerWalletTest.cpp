@@ -3,6 +3,7 @@
 // rounded in floats (ceil(100 x 1.2) must be 120), and the van flags answering for the wrong mart.
 
 #include <climits>
+#include <iterator>
 
 #include "game/mart/CashMath.h"
 #include "game/mart/GameSingleton.h"
@@ -224,6 +225,48 @@ TEST_F(WalletLoadTest, OnceTransferredTheCouponsComeFromThePreferenceNotTheFile)
 }
 
 // ---------------------------------------------------------------- The record across marts
+
+// Opened in the city map, which keeps no record, so no mart's start overwrites what was loaded.
+class RecordMappingTest : public WalletLoadTest {
+protected:
+    std::string SceneName() const override { return "CityMap"; }
+    int SceneIndex() const override { return static_cast<int>(MySceneType::CityMap); }
+};
+
+// A mart table row naming another mart's field would move progress between marts, and a wrong default
+// step count would misstate an unvisited mart's rate.
+TEST_F(RecordMappingTest, EachSceneReadsItsOwnRecordFieldAgainstItsDefaultSteps) {
+    static constexpr struct {
+        MySceneType scene;
+        const char* key;  // null: the scene keeps no record
+        int defaultTotal;
+    } kScenes[] = {
+        {MySceneType::Store1, "mart1Completion", 100},         {MySceneType::Store2, "mart2Completion", 100},
+        {MySceneType::Store3, "mart3Completion", 83},          {MySceneType::ValScene, "martValCompletion", 85},
+        {MySceneType::EasScene, "martEasCompletion", 47},      {MySceneType::Store4, "mart4Completion", 118},
+        {MySceneType::Store5, "mart5Completion", 115},         {MySceneType::Store6, "mart6Completion", 101},
+        {MySceneType::Store7, "mart7Completion", 99},          {MySceneType::Store8, "mart8Completion", 93},
+        {MySceneType::Store9, "mart9Completion", 110},         {MySceneType::Store10, "mart10Completion", 109},
+        {MySceneType::HalScene, nullptr, 0},                   {MySceneType::Store11, "mart11Completion", 113},
+        {MySceneType::ChristmasScene, "martChristCompletion", 105}, {MySceneType::Store12, "mart12Completion", 120},
+        {MySceneType::CNYScene, "martCNYCompletion", 85},      {MySceneType::Store13, "mart13Completion", 92},
+        {MySceneType::AnnivScene, "martAnnivCompletion", 78},  {MySceneType::Store14, "mart14Completion", 101},
+    };
+    nlohmann::json record = nlohmann::json::object();
+    for (size_t i = 0; i < std::size(kScenes); ++i)
+        if (kScenes[i].key) record[kScenes[i].key] = static_cast<int>(10 + i);
+    SaveRecord(record);
+    mart->Open();
+    Log::ClearKept();
+    for (size_t i = 0; i < std::size(kScenes); ++i) {
+        const auto& c = kScenes[i];
+        SCOPED_TRACE(EnumName(c.scene));
+        const int made = c.key ? static_cast<int>(10 + i) : 0;
+        EXPECT_EQ(P().GetCompletion(c.scene), made);
+        EXPECT_FLOAT_EQ(P().GetCompletionRate(c.scene), c.key ? static_cast<float>(made) / c.defaultTotal : 0.0f);
+    }
+    EXPECT_TRUE(Log::ErrorLines().empty());
+}
 
 TEST_F(WalletTest, CompletionRatesAndTheProgressCountFollowTheCurrentMart) {
     P().UpdateCompletionRate(40, 10);
