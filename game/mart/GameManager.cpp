@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/hud/CanvasManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/MyVantor.h"
 #include "game/mart/PlayerStats.h"
@@ -17,8 +18,6 @@
 PLUMBURY_REGISTER_COMPONENT(GameManager)
 
 namespace {
-Component* ComponentOf(ObjectId id) { return dynamic_cast<Component*>(Object::Find(id)); }
-
 // Entry `index` of an editor list, or T{} with a warning naming the list.
 template <class T>
 T Entry(const std::vector<T>& list, int index, const char* listName) {
@@ -89,13 +88,13 @@ void GameManager::Awake() {
 void GameManager::Start() {
     MartPlayerLink* player = Player();
     if (player && player->GetMart1Completion() > 0 && GameSingleton::ShouldShowLoginPopUp()) {
-        if (MartHudLink* hud = Hud()) hud->ShowCarousel();
+        if (CanvasManager* hud = Hud()) hud->ShowCarousel();
         GameSingleton::HasShownLoginPopUp();
     }
 
     CheckManageMenuIncome();
 
-    if (Component* hub = ComponentOf(canvasManagerInstance.Id())) hub->gameObject().SetActive(true);
+    if (CanvasManager* hub = Hud()) hub->gameObject().SetActive(true);
 
     if (sceneIndex >= 1 && !IsSeasonalMart(sceneIndex)) Prefs::Instance().SetInt("LastSceneIndex_V15", sceneIndex);
 
@@ -121,12 +120,7 @@ bool GameManager::IsSeasonalMart(int buildIndex) {
     }
 }
 
-MartHudLink* GameManager::Hud() const {
-    auto* hud = LinkOf<MartHudLink>(canvasManagerInstance);
-    if (!hud && canvasManagerInstance.Id().index != 0)
-        Log::Warning("GameManager: the registered HUD hub does not take the manager's calls");
-    return hud;
-}
+CanvasManager* GameManager::Hud() const { return canvasManagerInstance.Get(); }
 
 MartPlayerLink* GameManager::Player() const {
     auto* player = LinkOf<MartPlayerLink>(playerHumanInstance);
@@ -187,7 +181,7 @@ bool GameManager::IsCashBoosted() {
 
 void GameManager::PauseGame() {
     if (GameManager* gm = instance.Get())
-        if (MartHudLink* hud = gm->Hud()) hud->ShowPauseButton();
+        if (CanvasManager* hud = gm->Hud()) hud->ShowPauseButton();
     SoundManager::PauseMusic();
     SoundManager::MuteSfxForAds();
     Time::SetTimeScale(0);
@@ -195,13 +189,13 @@ void GameManager::PauseGame() {
 
 void GameManager::PauseGameWithMusic() {
     if (GameManager* gm = instance.Get())
-        if (MartHudLink* hud = gm->Hud()) hud->ShowPauseButton();
+        if (CanvasManager* hud = gm->Hud()) hud->ShowPauseButton();
     Time::SetTimeScale(0);
 }
 
 void GameManager::ResumeGame() {
     if (GameManager* gm = instance.Get())
-        if (MartHudLink* hud = gm->Hud()) hud->HidePauseButton();
+        if (CanvasManager* hud = gm->Hud()) hud->HidePauseButton();
     SoundManager::ResumeMusic();
     SoundManager::UnmuteSfxForAds();
     Time::SetTimeScale(1);
@@ -417,7 +411,7 @@ void GameManager::GoIntoMapMode() {
     mapMode = true;
     GameObject* map = mapInstance.Get();
     if (!map) {
-        if (MartHudLink* hud = Hud()) hud->TurnOnJoystickTutorial();
+        if (CanvasManager* hud = Hud()) hud->TurnOnJoystickTutorial();
         if (GameObject* original = map3DPrefab.Get()) {
             map = Instantiate(*original);
             mapInstance = Handle<GameObject>(map);
@@ -455,7 +449,7 @@ void GameManager::CheckManageMenuIncome() {
             continue;
         }
         if (TimeManager::Now().SecondsSince(*stamp) >= kIdleIncomeSeconds) {
-            if (MartHudLink* hud = Hud()) hud->ShowWelcomeBackManageMenu();
+            if (CanvasManager* hud = Hud()) hud->ShowWelcomeBackManageMenu();
             return;
         }
     }

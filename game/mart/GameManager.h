@@ -6,9 +6,9 @@
 // goes to the background.
 //
 // The managers of the layers above (player, camera rig, HUD hub, shelf and customer managers) register
-// themselves in their creation step (`GameManager::instance->canvasManagerInstance = this;`). Calls this
-// manager makes into them go through the interfaces of MartLinks.h; operations that hand out their classes
-// are templates, instantiated by the layer that knows the class.
+// themselves in their creation step (`GameManager::instance->canvasManagerInstance = this;`). The HUD hub is
+// called by its own class; calls into the others still go through the interfaces of MartLinks.h, and
+// operations that hand out their classes are templates, instantiated by the layer that knows the class.
 
 #include <string>
 #include <string_view>
@@ -210,7 +210,7 @@ private:
     PoolingController* MakeSubPool(std::string_view name);
     void SetWorldCanvasHoldersActive(bool active);
     void FaceUiCamera(GameObject& obj) const;
-    MartHudLink* Hud() const;
+    CanvasManager* Hud() const;
     MartPlayerLink* Player() const;
 
     bool worldCanvasHidden_ = false;

@@ -27,23 +27,13 @@
 #include "platform/core/Log.h"
 #include "platform/services/Notifications.h"
 #include "platform/storage/Prefs.h"
+#include "game/hud/CanvasManager.h"
+#include "game/hud/MenuController.h"
 #include "tests/mart/AppTestEnv.h"
 
 namespace {
 
 // ---------------------------------------------------------------- Stand-ins for the layers above
-
-class GmTestHud : public Component, public MartHudLink {
-    PLUMBURY_COMPONENT(GmTestHud, Component)
-public:
-    std::vector<std::string> calls;
-    void ShowPauseButton() override { calls.push_back("ShowPauseButton"); }
-    void HidePauseButton() override { calls.push_back("HidePauseButton"); }
-    void ShowCarousel() override { calls.push_back("ShowCarousel"); }
-    void ShowWelcomeBackManageMenu() override { calls.push_back("ShowWelcomeBackManageMenu"); }
-    void TurnOnJoystickTutorial() override { calls.push_back("TurnOnJoystickTutorial"); }
-    int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
-};
 
 class GmTestPlayer : public Component, public MartPlayerLink, public PlayerStats {
     PLUMBURY_COMPONENT(GmTestPlayer, Component)
@@ -135,9 +125,25 @@ protected:
         obj->SetActive(true);
         return gm;
     }
-    GmTestHud* AddHud(GameManager& gm) {
-        auto* hud = engine.CreateObject("CanvasManager")->AddComponent<GmTestHud>();
-        gm.canvasManagerInstance = As<CanvasManager>(hud);
+    // The HUD hub with the pieces the manager reaches: the pause button, the joystick hint (both hidden)
+    // and the manage menu's template.
+    CanvasManager* AddHud(GameManager& gm) {
+        GameObject* obj = engine.CreateObject("CanvasManager");
+        obj->SetActive(false);
+        auto* hud = obj->AddComponent<CanvasManager>();
+        auto hidden = [&](const char* name) {
+            GameObject* o = engine.CreateObject(name, obj);
+            o->SetActive(false);
+            return Handle<GameObject>(o);
+        };
+        hud->pauseHolderObj = hidden("Pause");
+        hud->joystickTutorialObj = hidden("JoystickHint");
+        GameObject* manage = engine.CreateObject("ManageMenu");
+        manage->SetActive(false);
+        manage->AddComponent<MenuController>();
+        hud->manageMenuPrefab = Handle<GameObject>(manage);
+        obj->SetActive(true);
+        gm.canvasManagerInstance = Handle<CanvasManager>(hud);
         return hud;
     }
     GmTestPlayer* AddPlayer(GameManager& gm) {
@@ -326,14 +332,18 @@ TEST_F(GameManagerTest, ABoostStandsStillWhileTheGameIsPaused) {
 
 TEST_F(GameManagerTest, PauseShowsThePauseButtonAndStopsTimeResumeUndoesBoth) {
     GameManager* gm = OpenMart("Store2", 2);
-    GmTestHud* hud = AddHud(*gm);
+    CanvasManager* hud = AddHud(*gm);
+    std::vector<bool> shown;
     GameManager::PauseGame();
+    shown.push_back(hud->pauseHolderObj->ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
     GameManager::ResumeGame();
+    shown.push_back(hud->pauseHolderObj->ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
     GameManager::PauseGameWithMusic();
+    shown.push_back(hud->pauseHolderObj->ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
-    EXPECT_EQ(hud->calls, (std::vector<std::string>{"ShowPauseButton", "HidePauseButton", "ShowPauseButton"}));
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
 }
 
 // ---------------------------------------------------------------- Start step
@@ -358,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(EveryMart, LastMartTest, ::testing::Range(1, 22),
 TEST_F(GameManagerTest, StartActivatesTheHudTellsTheCatalogueAndReportsTheVisit) {
     auto* catalogue = engine.CreateObject("MyObjectManager")->AddComponent<GmTestCatalogue>();
     DontDestroyOnLoad(&catalogue->gameObject());
-    GmTestHud* hud = nullptr;
+    CanvasManager* hud = nullptr;
     OpenMart("Store5", 7, [&](GameManager& gm) {
         hud = AddHud(gm);
         hud->gameObject().SetActive(false);
@@ -375,17 +385,19 @@ TEST_F(GameManagerTest, StartActivatesTheHudTellsTheCatalogueAndReportsTheVisit)
 
 TEST_F(GameManagerTest, TheLoginCarouselOpensOnceARunAndOnlyWithProgressInTheFirstMart) {
     engine.CreateObject("GameSingleton")->AddComponent<GameSingleton>();
-    struct Visit { int completion; bool carousel; };
-    const Visit visits[] = {{0, false}, {3, true}, {3, false}};
+    // The carousel's index advances once for each rotation that ran.
+    struct Visit { int completion; int carouselIndex; };
+    const Visit visits[] = {{0, 0}, {3, 1}, {3, 1}};
+    Log::SetQuiet(true);
     for (const Visit& v : visits) {
-        GmTestHud* hud = nullptr;
         OpenMart("Store2", 2, [&](GameManager& gm) {
-            hud = AddHud(gm);
+            AddHud(gm);
             AddPlayer(gm)->mart1Completion = v.completion;
         });
         engine.Step();
-        EXPECT_EQ(hud->Count("ShowCarousel"), v.carousel ? 1 : 0);
+        EXPECT_EQ(Prefs::Instance().GetInt("CarouselIndex", 0), v.carouselIndex);
     }
+    Log::SetQuiet(false);
 }
 
 // ---------------------------------------------------------------- Idle income
@@ -411,13 +423,14 @@ TEST_P(IdleIncomeTest, WelcomeBackMenuOpensForAStampAtLeastThreeHoursOld) {
     }
     MyVantor::AB3DMapType = c.map;
     MyVantor::AB3DMapNewType = c.mapNew;
-    GmTestHud* hud = nullptr;
+    CanvasManager* hud = nullptr;
     OpenMart("Store2", 2, [&](GameManager& gm) { hud = AddHud(gm); });
     Log::SetQuiet(true);
     engine.Step();
     Log::SetQuiet(false);
     Log::ClearKept();
-    EXPECT_EQ(hud->Count("ShowWelcomeBackManageMenu"), c.welcomeBack ? 1 : 0);
+    GameObject* menu = hud->manageMenuInstance.instance.Get();
+    EXPECT_EQ(menu != nullptr && menu->ActiveSelf(), c.welcomeBack);
 }
 
 constexpr AB3DMap kNoMap = AB3DMap::Control3DMap;
@@ -556,7 +569,7 @@ TEST_F(WorldCanvasTest, HidingTwiceStillBringsBackWhatWasShownAtFirst) {
 // ---------------------------------------------------------------- Map mode
 
 TEST_F(GameManagerTest, TheMapIsMadeOnceAndThePlayerGoesToThisMartsMarker) {
-    GmTestHud* hud = nullptr;
+    CanvasManager* hud = nullptr;
     GmTestPlayer* player = nullptr;
     GameManager* gm = OpenMart("Store3", 3, [&](GameManager& g) {
         hud = AddHud(g);
@@ -567,6 +580,9 @@ TEST_F(GameManagerTest, TheMapIsMadeOnceAndThePlayerGoesToThisMartsMarker) {
         g.map3DPrefab = Handle<GameObject>(original);
     });
     gm->GoIntoMapMode();
+    // Only the first entry, which makes the map, shows the joystick hint.
+    EXPECT_TRUE(hud->joystickTutorialObj->ActiveSelf());
+    hud->TurnOffJoystickTutorial();
     ASSERT_TRUE(gm->mapInstance.IsAlive());
     GameObject* map = gm->mapInstance.Get();
     EXPECT_TRUE(gm->mapMode);
@@ -577,7 +593,7 @@ TEST_F(GameManagerTest, TheMapIsMadeOnceAndThePlayerGoesToThisMartsMarker) {
     EXPECT_FALSE(map->ActiveSelf());
     gm->GoIntoMapMode();
     EXPECT_EQ(gm->mapInstance.Get(), map);
-    EXPECT_EQ(hud->Count("TurnOnJoystickTutorial"), 1);
+    EXPECT_FALSE(hud->joystickTutorialObj->ActiveSelf());
     EXPECT_EQ(player->mapPositions, (std::vector<Vec3>{{-197, 0, 0}, {-197, 0, 0}}));
     EXPECT_EQ(player->playModeCalls, 1);
 }
