@@ -225,9 +225,20 @@ void GameManager::FaceUiCamera(GameObject& obj) const {
     if (auto* canvas = obj.GetComponentInChildren<Canvas>(true)) canvas->worldCamera = Handle<Camera>(uiCam);
 }
 
+void GameManager::HoldShownWorldUi() {
+    heldWhileHidden_.clear();
+    for (const auto* list : {&canvasWorldList, &canvasWorldMatActivateList})
+        for (const auto& h : *list)
+            if (GameObject* o = h.Get(); o && o->ActiveSelf()) heldWhileHidden_.push_back(o->Id());
+}
+
+bool GameManager::IsHeldWhileHidden(const GameObject& obj) const {
+    return std::find(heldWhileHidden_.begin(), heldWhileHidden_.end(), obj.Id()) != heldWhileHidden_.end();
+}
+
 GameObject* GameManager::GetCanvasWorldMatActivateUIObject() {
     for (auto& h : canvasWorldMatActivateList)
-        if (GameObject* o = h.Get(); o && !o->ActiveSelf()) return o;
+        if (GameObject* o = h.Get(); o && !o->ActiveSelf() && !IsHeldWhileHidden(*o)) return o;
     GameObject* original = matActivateUIPrefab.Get();
     if (!original) {
         Log::Error("GameManager: no price label template");
@@ -241,7 +252,7 @@ GameObject* GameManager::GetCanvasWorldMatActivateUIObject() {
 
 Transform* GameManager::GetCanvasWorld() {
     for (auto& h : canvasWorldList)
-        if (GameObject* o = h.Get(); o && !o->ActiveSelf()) return &o->transform;
+        if (GameObject* o = h.Get(); o && !o->ActiveSelf() && !IsHeldWhileHidden(*o)) return &o->transform;
     GameObject* original = canvasWorldPrefab.Get();
     if (!original) {
         Log::Error("GameManager: no world canvas template");

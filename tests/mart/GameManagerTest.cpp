@@ -566,6 +566,49 @@ TEST_F(WorldCanvasTest, HidingTwiceStillBringsBackWhatWasShownAtFirst) {
     EXPECT_EQ(Shown(), (std::vector<bool>{true, false, true}));
 }
 
+TEST_F(WorldCanvasTest, ACanvasHiddenWithItsOwnerIsNotHandedToASecondOwner) {
+    // Guards against "first inactive" reuse while the world UI is hidden for a menu: a third request got the
+    // first owner's canvas, and both owners shared it once the canvases were shown again.
+    GameObject* original = engine.CreateObject("WorldCanvas");
+    original->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    original->SetActive(false);
+    gm->canvasWorldPrefab = Handle<GameObject>(original);
+    Transform* first = gm->GetCanvasWorld();
+    first->gameObject().SetActive(true);
+    Transform* second = gm->GetCanvasWorld();
+    second->gameObject().SetActive(true);
+    ASSERT_NE(first, second);
+
+    GameManager::TurnOffWorldCanvas<GmTestLabel>();
+    Transform* third = gm->GetCanvasWorld();
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, first) << "the hidden canvas of the first owner was handed out again";
+    EXPECT_NE(third, second);
+    third->gameObject().SetActive(true);
+    GameManager::TurnOnWorldCanvas<GmTestLabel>();
+    EXPECT_TRUE(first->gameObject().ActiveSelf() && second->gameObject().ActiveSelf() && third->gameObject().ActiveSelf());
+    EXPECT_EQ(gm->canvasWorldList.size(), 3u);
+}
+
+TEST_F(WorldCanvasTest, WhileHiddenOnlyALabelThatWasAlreadyFreeIsReused) {
+    // Guards against a price label hidden for a menu being given to another mat while its own still has it.
+    GameManager::TurnOffWorldCanvas<GmTestLabel>();
+    EXPECT_EQ(gm->GetCanvasWorldMatActivateUIObject(), labels[1]) << "the label let go before hiding is free";
+    labels[1]->SetActive(true);
+    GameObject* fresh = gm->GetCanvasWorldMatActivateUIObject();
+    EXPECT_NE(fresh, labels[0]);
+    EXPECT_NE(fresh, labels[2]);
+    EXPECT_EQ(gm->canvasWorldMatActivateList.size(), 4u);
+
+    // A mat that lets its label go meanwhile (hidden, nothing to bring back) frees it once the UI is back.
+    labels[0]->GetComponent<GmTestLabel>()->previousStateBeforeHiding = false;
+    EXPECT_NE(gm->GetCanvasWorldMatActivateUIObject(), labels[0]);
+    GameManager::TurnOnWorldCanvas<GmTestLabel>();
+    EXPECT_FALSE(labels[0]->ActiveSelf());
+    EXPECT_TRUE(labels[2]->ActiveSelf());
+    EXPECT_EQ(gm->GetCanvasWorldMatActivateUIObject(), labels[0]);
+}
+
 // ---------------------------------------------------------------- Map mode
 
 TEST_F(GameManagerTest, TheMapIsMadeOnceAndThePlayerGoesToThisMartsMarker) {
