@@ -235,10 +235,12 @@ void CanvasManager::Start() {
         {"TaskBanner", &CanvasManager::StartTaskBanner},
     };
     startJournal.clear();
+    openingByItself_ = true;
     for (const auto& s : kSteps) {
         startJournal.emplace_back(s.name);
         (this->*s.step)();
     }
+    openingByItself_ = false;
 }
 
 void CanvasManager::StartSceneType() {
@@ -253,7 +255,7 @@ void CanvasManager::StartJoystickTutorial() {
 void CanvasManager::StartDailySpin() {
     // The spin button keeps today's count in this preference (0 when none was used).
     if (Prefs::Instance().GetFlag(kShowDailySpinPref, false) && Prefs::Instance().GetInt(kSpinsTodayPref, 0) == 0)
-        OnPressDailySpinButton();
+        OpenByItself(&CanvasManager::OnPressDailySpinButton);
 }
 
 void CanvasManager::StartShopButton() { SetShown(shopMenuHolderObj, true); }
@@ -312,7 +314,7 @@ void CanvasManager::UpdateRollingOffer(bool shouldSetToTrue) {
     if (shouldSetToTrue) prefs.SetFlag(kShowRollingOfferPref, true);
     if (prefs.GetFlag(kShowRollingOfferPref, false)) {
         SetShown(rollingOfferObj, true);
-        OnPressROButton();
+        OpenByItself(&CanvasManager::OnPressROButton);
     } else {
         SetShown(rollingOfferObj, false);
     }
@@ -433,6 +435,18 @@ void CanvasManager::HideMartMenu() { SetShown(martMenuInstance.instance, false);
 
 // ================================================================ Menu router
 
+void CanvasManager::Refuse(const std::string& why) const {
+    if (openingByItself_) Log::Info(why);
+    else Log::Warning(why);
+}
+
+void CanvasManager::OpenByItself(void (CanvasManager::*opener)()) {
+    const bool outer = openingByItself_;
+    openingByItself_ = true;
+    (this->*opener)();
+    openingByItself_ = outer;
+}
+
 void CanvasManager::PlaySounds(Sounds sounds) {
     if (sounds == Sounds::Tap || sounds == Sounds::TapAndMenuMode) SoundManager::PlayTapSfx();
     if (sounds == Sounds::TapAndMenuMode || sounds == Sounds::MenuMode) SoundManager::GameIsInMenuMode();
@@ -458,7 +472,7 @@ void CanvasManager::OpenByAddress(MenuRoute CanvasManager::*route, const AssetAd
     }
     if (r.loading) return;
     if (address.Empty() || !Assets::Exists(address.address)) {
-        Log::Warning(Format("CanvasManager: the {0} menu has no content at '{1}'", what, address.address));
+        Refuse(Format("CanvasManager: the {0} menu has no content at '{1}'", what, address.address));
         UndoSounds(sounds);
         return;
     }
@@ -493,7 +507,7 @@ void CanvasManager::OpenFromTemplate(MenuRoute& route, const Handle<GameObject>&
     }
     const GameObject* original = prefab.Get();
     if (!original) {
-        Log::Warning(Format("CanvasManager: no template for the {0} menu", what));
+        Refuse(Format("CanvasManager: no template for the {0} menu", what));
         UndoSounds(sounds);
         return;
     }
@@ -507,7 +521,7 @@ void CanvasManager::OpenOneShot(MenuRoute CanvasManager::*route, const AssetAddr
     MenuRoute& r = this->*route;
     if (r.loading || r.instance) return;  // the screen is on its way or still open
     if (address.Empty() || !Assets::Exists(address.address)) {
-        Log::Warning(Format("CanvasManager: the {0} screen has no content at '{1}'", what, address.address));
+        Refuse(Format("CanvasManager: the {0} screen has no content at '{1}'", what, address.address));
         return;
     }
     r.loading = true;
@@ -612,8 +626,11 @@ void CanvasManager::OnPressManageMenuButton() {
 }
 
 void CanvasManager::ShowWelcomeBackManageMenu() {
+    const bool outer = openingByItself_;
+    openingByItself_ = true;
     OpenFromTemplate(manageMenuInstance, manageMenuPrefab, belowCashHUDTransform ? &belowCashHUDTransform->transform : nullptr,
                      Sounds::MenuMode, &CanvasManager::OnShowNothing, "manage");
+    openingByItself_ = outer;
 }
 
 void CanvasManager::ShowPlayerRankMenu(float, bool, int) {
@@ -667,7 +684,7 @@ void CanvasManager::ShowMenuFromPrefab(const GameObject& menuPrefab) {
 void CanvasManager::OpenUpgradeMenuIn(float delay) { Invoke("OnPressUpgradeButton", delay); }
 
 void CanvasManager::ShowCarousel() {
-    if (carouselIndex % 3 != 2) OnPressShopMenuButton();
+    if (carouselIndex % 3 != 2) OpenByItself(&CanvasManager::OnPressShopMenuButton);
     ++carouselIndex;
     Prefs::Instance().SetInt(kCarouselPref, carouselIndex);
 }
