@@ -11,6 +11,7 @@
 #include "game/mart/ProgressManager.h"
 #include "game/mart/SoundManager.h"
 #include "game/mart/TimeManager.h"
+#include "game/people/CameraController.h"
 #include "game/people/Joystick.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/stations/CounterController.h"
@@ -39,9 +40,16 @@ constexpr float kUpgradePulseSeconds = 0.25f;
 
 GameManager* Gm() { return GameManager::instance.Get(); }
 
+// Checked: the registered player may be of another class (a test's stand-in for the manager).
 PlayerHumanController* Player() {
     GameManager* gm = Gm();
-    return gm ? gm->playerHumanInstance.Get() : nullptr;
+    return gm ? dynamic_cast<PlayerHumanController*>(Object::Find(gm->playerHumanInstance.Id())) : nullptr;
+}
+
+// Checked for the same reason as the player.
+CameraController* Rig() {
+    GameManager* gm = Gm();
+    return gm ? dynamic_cast<CameraController*>(Object::Find(gm->cameraInstance.Id())) : nullptr;
 }
 
 // The welcome-mart flag of a scene; null where the scene has no welcome screen.
@@ -431,7 +439,10 @@ void CanvasManager::ShowMartMenu(GameObject&) {
                      Sounds::None, &CanvasManager::OnShowNothing, "mart card");
 }
 
-void CanvasManager::HideMartMenu() { SetShown(martMenuInstance.instance, false); }
+void CanvasManager::HideMartMenu() {
+    SetShown(martMenuInstance.instance, false);
+    if (CameraController* rig = Rig()) rig->FocusBackOnPlayerMap3D();
+}
 
 // ================================================================ Menu router
 
@@ -651,8 +662,7 @@ void CanvasManager::OnPressHatButton() {
     GameObject* screen = hatShopObj.instance.Get();
     if (!screen) return;
     if (first) {
-        GameManager* gm = Gm();
-        Component* rig = gm ? dynamic_cast<Component*>(Object::Find(gm->cameraInstance.Id())) : nullptr;
+        CameraController* rig = Rig();
         if (auto* canvas = screen->GetComponentInChildren<Canvas>(true); canvas && rig)
             canvas->worldCamera = Handle<Camera>(rig->GetComponent<Camera>());
     }
