@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/hud/CanvasManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/MartTable.h"
 #include "game/mart/MyVantor.h"
@@ -18,8 +19,6 @@
 PLUMBURY_REGISTER_COMPONENT(GameManager)
 
 namespace {
-Component* ComponentOf(ObjectId id) { return dynamic_cast<Component*>(Object::Find(id)); }
-
 // Entry `index` of an editor list, or T{} with a warning naming the list.
 template <class T>
 T Entry(const std::vector<T>& list, int index, const char* listName) {
@@ -89,13 +88,13 @@ void GameManager::Awake() {
 void GameManager::Start() {
     MartPlayerLink* player = Player();
     if (player && player->GetMart1Completion() > 0 && GameSingleton::ShouldShowLoginPopUp()) {
-        if (MartHudLink* hud = Hud()) hud->ShowCarousel();
+        if (CanvasManager* hud = Hud()) hud->ShowCarousel();
         GameSingleton::HasShownLoginPopUp();
     }
 
     CheckManageMenuIncome();
 
-    if (Component* hub = ComponentOf(canvasManagerInstance.Id())) hub->gameObject().SetActive(true);
+    if (CanvasManager* hub = Hud()) hub->gameObject().SetActive(true);
 
     if (sceneIndex >= 1 && !IsSeasonalMart(sceneIndex)) Prefs::Instance().SetInt("LastSceneIndex_V15", sceneIndex);
 
@@ -112,12 +111,7 @@ bool GameManager::IsSeasonalMart(int buildIndex) {
     return mart && mart->kind == MartKind::Seasonal;
 }
 
-MartHudLink* GameManager::Hud() const {
-    auto* hud = LinkOf<MartHudLink>(canvasManagerInstance);
-    if (!hud && canvasManagerInstance.Id().index != 0)
-        Log::Warning("GameManager: the registered HUD hub does not take the manager's calls");
-    return hud;
-}
+CanvasManager* GameManager::Hud() const { return canvasManagerInstance.Get(); }
 
 MartPlayerLink* GameManager::Player() const {
     auto* player = LinkOf<MartPlayerLink>(playerHumanInstance);
@@ -183,7 +177,7 @@ bool GameManager::IsCashBoosted() {
 
 void GameManager::PauseGame() {
     if (GameManager* gm = instance.Get())
-        if (MartHudLink* hud = gm->Hud()) hud->ShowPauseButton();
+        if (CanvasManager* hud = gm->Hud()) hud->ShowPauseButton();
     SoundManager::PauseMusic();
     SoundManager::MuteSfxForAds();
     Time::SetTimeScale(0);
@@ -191,13 +185,13 @@ void GameManager::PauseGame() {
 
 void GameManager::PauseGameWithMusic() {
     if (GameManager* gm = instance.Get())
-        if (MartHudLink* hud = gm->Hud()) hud->ShowPauseButton();
+        if (CanvasManager* hud = gm->Hud()) hud->ShowPauseButton();
     Time::SetTimeScale(0);
 }
 
 void GameManager::ResumeGame() {
     if (GameManager* gm = instance.Get())
-        if (MartHudLink* hud = gm->Hud()) hud->HidePauseButton();
+        if (CanvasManager* hud = gm->Hud()) hud->HidePauseButton();
     SoundManager::ResumeMusic();
     SoundManager::UnmuteSfxForAds();
     Time::SetTimeScale(1);
@@ -227,9 +221,20 @@ void GameManager::FaceUiCamera(GameObject& obj) const {
     if (auto* canvas = obj.GetComponentInChildren<Canvas>(true)) canvas->worldCamera = Handle<Camera>(uiCam);
 }
 
+void GameManager::HoldShownWorldUi() {
+    heldWhileHidden_.clear();
+    for (const auto* list : {&canvasWorldList, &canvasWorldMatActivateList})
+        for (const auto& h : *list)
+            if (GameObject* o = h.Get(); o && o->ActiveSelf()) heldWhileHidden_.push_back(o->Id());
+}
+
+bool GameManager::IsHeldWhileHidden(const GameObject& obj) const {
+    return std::find(heldWhileHidden_.begin(), heldWhileHidden_.end(), obj.Id()) != heldWhileHidden_.end();
+}
+
 GameObject* GameManager::GetCanvasWorldMatActivateUIObject() {
     for (auto& h : canvasWorldMatActivateList)
-        if (GameObject* o = h.Get(); o && !o->ActiveSelf()) return o;
+        if (GameObject* o = h.Get(); o && !o->ActiveSelf() && !IsHeldWhileHidden(*o)) return o;
     GameObject* original = matActivateUIPrefab.Get();
     if (!original) {
         Log::Error("GameManager: no price label template");
@@ -243,7 +248,7 @@ GameObject* GameManager::GetCanvasWorldMatActivateUIObject() {
 
 Transform* GameManager::GetCanvasWorld() {
     for (auto& h : canvasWorldList)
-        if (GameObject* o = h.Get(); o && !o->ActiveSelf()) return &o->transform;
+        if (GameObject* o = h.Get(); o && !o->ActiveSelf() && !IsHeldWhileHidden(*o)) return &o->transform;
     GameObject* original = canvasWorldPrefab.Get();
     if (!original) {
         Log::Error("GameManager: no world canvas template");
@@ -374,7 +379,7 @@ void GameManager::GoIntoMapMode() {
     mapMode = true;
     GameObject* map = mapInstance.Get();
     if (!map) {
-        if (MartHudLink* hud = Hud()) hud->TurnOnJoystickTutorial();
+        if (CanvasManager* hud = Hud()) hud->TurnOnJoystickTutorial();
         if (GameObject* original = map3DPrefab.Get()) {
             map = Instantiate(*original);
             mapInstance = Handle<GameObject>(map);
@@ -412,7 +417,7 @@ void GameManager::CheckManageMenuIncome() {
             continue;
         }
         if (TimeManager::Now().SecondsSince(*stamp) >= kIdleIncomeSeconds) {
-            if (MartHudLink* hud = Hud()) hud->ShowWelcomeBackManageMenu();
+            if (CanvasManager* hud = Hud()) hud->ShowWelcomeBackManageMenu();
             return;
         }
     }

@@ -6,9 +6,9 @@
 // goes to the background.
 //
 // The managers of the layers above (player, camera rig, HUD hub, shelf and customer managers) register
-// themselves in their creation step (`GameManager::instance->canvasManagerInstance = this;`). Calls this
-// manager makes into them go through the interfaces of MartLinks.h; operations that hand out their classes
-// are templates, instantiated by the layer that knows the class.
+// themselves in their creation step (`GameManager::instance->canvasManagerInstance = this;`). The HUD hub is
+// called by its own class; calls into the others still go through the interfaces of MartLinks.h, and
+// operations that hand out their classes are templates, instantiated by the layer that knows the class.
 
 #include <string>
 #include <string_view>
@@ -129,12 +129,13 @@ public:
     // World-space UI. Label is the store layer's price label class (it has previousStateBeforeHiding).
     // TurnOff hides the holders, the world canvases and the labels, recording which labels were shown; a
     // second TurnOff before TurnOn records nothing, so TurnOn still brings back what was shown at first.
+    // What was shown when they were hidden still has its owner: until TurnOn it is not handed out again.
     template <class Label = MatActivateUI>
     static void TurnOffWorldCanvas();
     template <class Label = MatActivateUI>
     static void TurnOnWorldCanvas();
-    // The first hidden price label, else a new one facing the camera rig's UI camera. Neither shown nor
-    // reset: the caller does both.
+    // The first hidden price label that nobody holds, else a new one facing the camera rig's UI camera.
+    // Neither shown nor reset: the caller does both.
     GameObject* GetCanvasWorldMatActivateUIObject();
     template <class Label = MatActivateUI>
     Label* GetCanvasWorldMatActivateUI() {
@@ -206,11 +207,15 @@ protected:
 private:
     PoolingController* MakeSubPool(std::string_view name);
     void SetWorldCanvasHoldersActive(bool active);
+    // The world canvases and labels shown at the moment they are hidden keep their owners.
+    void HoldShownWorldUi();
+    bool IsHeldWhileHidden(const GameObject& obj) const;
     void FaceUiCamera(GameObject& obj) const;
-    MartHudLink* Hud() const;
+    CanvasManager* Hud() const;
     MartPlayerLink* Player() const;
 
     bool worldCanvasHidden_ = false;
+    std::vector<ObjectId> heldWhileHidden_;
     double cashBoostEnd_ = 0;  // scaled time at which the running cash boost ends
     Handle<PoolingController> boxPool_;
 };
@@ -220,6 +225,7 @@ void GameManager::TurnOffWorldCanvas() {
     GameManager* gm = instance.Get();
     if (!gm) return;
     const bool record = !gm->worldCanvasHidden_;
+    if (record) gm->HoldShownWorldUi();
     gm->SetWorldCanvasHoldersActive(false);
     for (auto& h : gm->canvasWorldMatActivateList) {
         GameObject* obj = h.Get();
@@ -240,4 +246,5 @@ void GameManager::TurnOnWorldCanvas() {
         if (!obj) continue;
         if (Label* label = obj->GetComponent<Label>(); label && label->previousStateBeforeHiding) obj->SetActive(true);
     }
+    gm->heldWhileHidden_.clear();
 }

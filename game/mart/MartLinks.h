@@ -11,17 +11,6 @@
 
 class Camera;
 
-// The HUD hub of the mart (CanvasManager).
-class MartHudLink {
-public:
-    virtual ~MartHudLink() = default;
-    virtual void ShowPauseButton() = 0;
-    virtual void HidePauseButton() = 0;
-    virtual void ShowCarousel() = 0;
-    virtual void ShowWelcomeBackManageMenu() = 0;
-    virtual void TurnOnJoystickTutorial() = 0;
-};
-
 // The player character (PlayerHumanController).
 class MartPlayerLink {
 public:

@@ -132,15 +132,6 @@ public:
     virtual int GetCurrentSceneMaxIdleIncome() const = 0;
 };
 
-// The HUD hub (CanvasManager): the buttons and badges a registration switches on.
-class ProgressHudLink {
-public:
-    virtual ~ProgressHudLink() = default;
-    virtual void UpdateDailySpinButton(bool on) = 0;
-    virtual void UpdateRollingOffer(bool on) = 0;
-    virtual void TurnOnUpgradeButtonNotif() = 0;
-};
-
 // The camera rig (CameraController): a highlight at once.
 class HighlightCameraLink {
 public:

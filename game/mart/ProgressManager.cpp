@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "game/hud/CanvasManager.h"
 #include "game/mart/EventManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
@@ -449,7 +450,7 @@ void ProgressManager::RegisterFactoryUnlock(FactoryLink& factory) {
     if (category.counter == &ProgressManager::currentNumberOfMachines) {
         if (!GameSingleton::ShouldSendNotification()) GameSingleton::ShouldStartSendingNotification();
         if (good == MyObjectType::TomatoSauce) {
-            if (ProgressHudLink* hud = Hud()) hud->UpdateDailySpinButton(true);
+            if (CanvasManager* hud = Hud()) hud->UpdateDailySpinButton(true);
             PublisherSdk::Instance().RequestRatingPrompt();
         }
     }
@@ -461,7 +462,7 @@ void ProgressManager::RegisterFactoryUnlock(FactoryLink& factory) {
     const FactoryType kind = factory.GetFactoryType();
     if (kind == FactoryType::Animal || kind == FactoryType::Machine) {
         Prefs::Instance().SetFlag(kind == FactoryType::Animal ? "HasSeenAnimalUpgradeMenu" : "HasSeenFactoryUpgradeMenu", false);
-        if (ProgressHudLink* hud = Hud()) hud->TurnOnUpgradeButtonNotif();
+        if (CanvasManager* hud = Hud()) hud->TurnOnUpgradeButtonNotif();
     }
 }
 
@@ -470,7 +471,7 @@ void ProgressManager::RegisterShelfUnlock(ShelfLink& shelf) {
     const MyObjectType good = shelf.GetShelfObjectType();
     const GameManager* gm = GameManager::instance.Get();
     if (good == MyObjectType::Wheat && gm && gm->sceneIndex == 1)
-        if (ProgressHudLink* hud = Hud()) hud->UpdateRollingOffer(true);
+        if (CanvasManager* hud = Hud()) hud->UpdateRollingOffer(true);
     if (auto* c = dynamic_cast<Component*>(&shelf); c && !Contains(shelfUnlockedList, c)) shelfUnlockedList.emplace_back(c);
     AddDemandIfSold(good);
 }
@@ -485,7 +486,7 @@ void ProgressManager::RaiseWorkerCounter(int& counter, bool clearsUpgradeBadge) 
     ++counter;
     if (clearsUpgradeBadge) {
         Prefs::Instance().SetFlag("HasSeenWorkerUpgradeMenu", false);
-        if (ProgressHudLink* hud = Hud()) hud->TurnOnUpgradeButtonNotif();
+        if (CanvasManager* hud = Hud()) hud->TurnOnUpgradeButtonNotif();
     }
     SubmitWorkerData();
     SaveData();
@@ -683,7 +684,7 @@ ProgressPlayerLink* ProgressManager::Player() const {
     return gm ? LinkOf<ProgressPlayerLink>(gm->playerHumanInstance) : nullptr;
 }
 
-ProgressHudLink* ProgressManager::Hud() const {
+CanvasManager* ProgressManager::Hud() const {
     const GameManager* gm = GameManager::instance.Get();
-    return gm ? LinkOf<ProgressHudLink>(gm->canvasManagerInstance) : nullptr;
+    return gm ? gm->canvasManagerInstance.Get() : nullptr;
 }

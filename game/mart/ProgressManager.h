@@ -21,6 +21,8 @@
 #include "platform/core/Engine.h"
 #include "platform/storage/SaveStore.h"
 
+class CanvasManager;
+
 class ProgressManager : public Component, public MartBoostLink {
     PLUMBURY_COMPONENT(ProgressManager, Component)
 public:
@@ -219,7 +221,7 @@ private:
     void AddDemandIfSold(MyObjectType type);
     void RaiseWorkerCounter(int& counter, bool clearsUpgradeBadge);
     ProgressPlayerLink* Player() const;
-    ProgressHudLink* Hud() const;
+    CanvasManager* Hud() const;
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "game/people/CameraController.h"
 
+#include "game/hud/CanvasManager.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/mart/GameManager.h"
 
@@ -234,7 +235,7 @@ void CameraController::GoBackToGameplayMode() {
 
 void CameraController::ShowMasterButtons() {
     GameManager* gm = GameManager::instance.Get();
-    if (auto* hud = gm ? LinkOf<CharacterHudLink>(gm->canvasManagerInstance) : nullptr) hud->ShowMasterButtons();
+    if (CanvasManager* hud = gm ? gm->canvasManagerInstance.Get() : nullptr) hud->ShowMasterButtonsHolder();
 }
 
 // ---------------------------------------------------------------- Cameras

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "game/hud/CanvasManager.h"
 #include "game/people/CameraController.h"
 #include "game/mart/CashMath.h"
 #include "game/people/JoystickInput.h"
@@ -182,9 +183,9 @@ void PlayerHumanController::RegisterMethods(MethodTable& t) {
 
 // ================================================================ Links
 
-CharacterHudLink* PlayerHumanController::Hud() const {
+CanvasManager* PlayerHumanController::Hud() const {
     GameManager* gm = GameManager::instance.Get();
-    return gm ? LinkOf<CharacterHudLink>(gm->canvasManagerInstance) : nullptr;
+    return gm ? gm->canvasManagerInstance.Get() : nullptr;
 }
 
 JoystickInput* PlayerHumanController::Stick() const { return dynamic_cast<JoystickInput*>(joystick.Get()); }
@@ -246,13 +247,13 @@ void PlayerHumanController::OnExtraAwake() {
     if (NavMeshAgent* agent = navMeshAgent.Get()) agent->updateRotation = false;
     if (!joystick) {
         fixedJoystick = Prefs::Instance().GetInt(kFixedJoystickPref, 0) == 1;
-        if (CharacterHudLink* hud = Hud()) TakeJoystick(fixedJoystick ? hud->GetFixedJoystick() : hud->GetDynamicJoystick());
+        if (CanvasManager* hud = Hud()) TakeJoystick(fixedJoystick ? hud->GetFixedJoystick() : hud->GetDynamicJoystick());
     }
     if (!xpLevel.empty()) {
         const size_t rank = static_cast<size_t>(std::max(playerLevelXP, 0));
         currentXPRequirement = xpLevel[std::min(rank, xpLevel.size() - 1)];
     }
-    if (CharacterHudLink* hud = Hud()) {
+    if (CanvasManager* hud = Hud()) {
         const float progress = currentXPRequirement > 0 ? static_cast<float>(playerXP) / currentXPRequirement : 0.0f;
         hud->UpdateXpBarNoAnim(playerXP, currentXPRequirement, progress, playerLevelXP + 1);
     }
@@ -280,7 +281,7 @@ void PlayerHumanController::OnExtraStart() {
     navMeshEnabled = true;
     if (!joystick) {
         // The HUD may be made after the character; take its joystick now.
-        if (CharacterHudLink* hud = Hud()) TakeJoystick(fixedJoystick ? hud->GetFixedJoystick() : hud->GetDynamicJoystick());
+        if (CanvasManager* hud = Hud()) TakeJoystick(fixedJoystick ? hud->GetFixedJoystick() : hud->GetDynamicJoystick());
     }
     ShowCash();
     ShowCoupons();
@@ -317,7 +318,7 @@ void PlayerHumanController::Update() {
         else if (!agent) transform().Translate(offset);
         if (joystickTutorialOn) {
             joystickTutorialOn = false;
-            if (CharacterHudLink* hud = Hud()) hud->TurnOffJoystickTutorial();
+            if (CanvasManager* hud = Hud()) hud->TurnOffJoystickTutorial();
         }
     }
 
@@ -407,7 +408,7 @@ void PlayerHumanController::HumanDroppingCash() {
     }
     if (remaining <= 0) return;
     if (cashAmount <= 0) {
-        if (CharacterHudLink* hud = Hud()) hud->ShakingCash();
+        if (CanvasManager* hud = Hud()) hud->ShakingCash();
         return;
     }
     if (cashAmount < currentDropCashAmount) {
@@ -456,7 +457,7 @@ void PlayerHumanController::UpdateHumanInitialMatCashAmount() {
 }
 
 void PlayerHumanController::StepOutOfMatCash() {
-    if (CharacterHudLink* hud = Hud()) hud->StopShakingCash();
+    if (CanvasManager* hud = Hud()) hud->StopShakingCash();
     shouldStopIncreaseDropAmount = false;
     currentIncreaseDropAmountRate = 0;
     currentDropCashAmount = 1;
@@ -512,7 +513,7 @@ void PlayerHumanController::ContactBegin(Collider& other) {
         return;
     }
     if (!IsInMapMode()) return;
-    if (CharacterHudLink* hud = Hud()) hud->ShowMartMenu(other.gameObject());
+    if (CanvasManager* hud = Hud()) hud->ShowMartMenu(other.gameObject());
     GameManager* gm = GameManager::instance.Get();
     if (CameraController* rig = gm ? gm->cameraInstance.Get() : nullptr) rig->FocusOnMart(other.transform());
 }
@@ -523,7 +524,7 @@ void PlayerHumanController::ContactEnd(Collider& other) {
         return;
     }
     if (!IsInMapMode()) return;
-    if (CharacterHudLink* hud = Hud()) hud->HideMartMenu();
+    if (CanvasManager* hud = Hud()) hud->HideMartMenu();
 }
 
 void PlayerHumanController::OnOutputMatCash() {
@@ -637,7 +638,7 @@ void PlayerHumanController::CheckForHumanPickUp() {
 
 void PlayerHumanController::ShowHint() {
     ResetControlForMenu();
-    if (CharacterHudLink* hud = Hud()) hud->ShowHintMenuScreen();
+    if (CanvasManager* hud = Hud()) hud->ShowHintMenuScreen();
 }
 
 // ================================================================ Sounds and the MAX label
@@ -683,11 +684,11 @@ void PlayerHumanController::SetStackSlotHidden(bool hidden) {
 // ================================================================ Wallet
 
 void PlayerHumanController::ShowCash() {
-    if (CharacterHudLink* hud = Hud()) hud->SetCashText(cashAmount);
+    if (CanvasManager* hud = Hud()) hud->SetCashText(cashAmount);
 }
 
 void PlayerHumanController::ShowCoupons() {
-    if (CharacterHudLink* hud = Hud()) hud->SetCouponText(couponAmount);
+    if (CanvasManager* hud = Hud()) hud->SetCouponText(couponAmount);
 }
 
 void PlayerHumanController::UpdateCashText() { ShowCash(); }
@@ -718,22 +719,21 @@ void PlayerHumanController::HumanPickUpCashFromThief(MyObjectController& cash) {
 
 void PlayerHumanController::CountUpCash(int from, int to, float delay) {
     cashCountUp_.Kill();
-    CharacterHudLink* hud = Hud();
+    CanvasManager* hud = Hud();
     if (!hud) return;
-    Handle<Component> hub;
-    if (GameManager* gm = GameManager::instance.Get()) hub = Handle<Component>::FromId(gm->canvasManagerInstance.Id());
-    auto live = [hub]() -> CharacterHudLink* { return dynamic_cast<CharacterHudLink*>(hub.Get()); };
+    Handle<CanvasManager> hub(hud);
+    auto live = [hub]() -> CanvasManager* { return hub.Get(); };
     cashCountUp_ = Tween::Count(from, to, kCountUpDuration,
                                 [live](int value) {
-                                    if (CharacterHudLink* h = live()) h->SetCashText(value);
+                                    if (CanvasManager* h = live()) h->SetCashText(value);
                                 })
                        ->SetDelay(delay)
                        ->SetTarget(*this)
                        ->OnStart([live] {
-                           if (CharacterHudLink* h = live()) h->PulsatingCash();
+                           if (CanvasManager* h = live()) h->PulsatingCash();
                        })
                        ->OnComplete([live] {
-                           if (CharacterHudLink* h = live()) h->StopPulsatingCash();
+                           if (CanvasManager* h = live()) h->StopPulsatingCash();
                        });
 }
 
@@ -743,7 +743,7 @@ void PlayerHumanController::GiveExtraCash(int amount, float delay) {
     cashAmount = CashMath::AddToWallet(cashAmount, gain);
     lifeTimeCashAmount = CashMath::AddToWallet(lifeTimeCashAmount, gain);
     if (gain > 0) {
-        if (CharacterHudLink* hud = Hud()) hud->ShowCashExplosion();
+        if (CanvasManager* hud = Hud()) hud->ShowCashExplosion(amount);
         CountUpCash(old, cashAmount, kBurstDelay);
     } else {
         CountUpCash(old, cashAmount, delay);
@@ -757,7 +757,7 @@ void PlayerHumanController::GiveExtraCashImmediateSaveGame(int amount, float del
     const long long gain = std::max(amount, 0);
     cashAmount = CashMath::AddToWallet(cashAmount, gain);
     if (gain > 0) {
-        if (CharacterHudLink* hud = Hud()) hud->ShowCashExplosion();
+        if (CanvasManager* hud = Hud()) hud->ShowCashExplosion(amount);
         CountUpCash(old, cashAmount, kBurstDelay);
     } else {
         CountUpCash(old, cashAmount, delay);
@@ -786,27 +786,26 @@ bool PlayerHumanController::ReduceCashImmediateSave(int amount) {
 void PlayerHumanController::GiveExtraCoupon(int amount, float delay) {
     const int old = couponAmount;
     couponAmount = CashMath::AddToWallet(couponAmount, std::max(amount, 0));
-    CharacterHudLink* hud = Hud();
+    CanvasManager* hud = Hud();
     if (hud) hud->ShowCouponCounter();
     couponCountUp_.Kill();
     if (hud) {
-        Handle<Component> hub;
-        if (GameManager* gm = GameManager::instance.Get()) hub = Handle<Component>::FromId(gm->canvasManagerInstance.Id());
-        auto live = [hub]() -> CharacterHudLink* { return dynamic_cast<CharacterHudLink*>(hub.Get()); };
+        Handle<CanvasManager> hub(hud);
+        auto live = [hub]() -> CanvasManager* { return hub.Get(); };
         Handle<PlayerHumanController> self(this);
         couponCountUp_ = Tween::Count(old, couponAmount, kCountUpDuration,
                                       [live](int value) {
-                                          if (CharacterHudLink* h = live()) h->SetCouponText(value);
+                                          if (CanvasManager* h = live()) h->SetCouponText(value);
                                       })
                              ->SetDelay(delay)
                              ->SetTarget(*this)
-                             ->OnStart([live, self] {
-                                 if (CharacterHudLink* h = live()) h->ShowCouponExplosion();
+                             ->OnStart([live, self, gained = couponAmount - old] {
+                                 if (CanvasManager* h = live()) h->ShowCouponExplosion(gained);
                                  if (PlayerHumanController* p = self.Get())
                                      p->Invoke("PulsatingCouponWithDelay", kBurstDelay);
                              })
                              ->OnComplete([live] {
-                                 if (CharacterHudLink* h = live()) h->StopPulsatingCoupon();
+                                 if (CanvasManager* h = live()) h->StopPulsatingCoupon();
                              });
     }
     if (amount > 0 && couponAmountZero) {
@@ -817,7 +816,7 @@ void PlayerHumanController::GiveExtraCoupon(int amount, float delay) {
 }
 
 void PlayerHumanController::PulsatingCouponWithDelay() {
-    if (CharacterHudLink* hud = Hud()) hud->PulsatingCoupon();
+    if (CanvasManager* hud = Hud()) hud->PulsatingCoupon();
 }
 
 bool PlayerHumanController::ReduceCouponImmediateSave(int amount, std::string_view usage) {
@@ -877,7 +876,7 @@ void PlayerHumanController::UpgradeCarryingLimit() {
     Super::UpgradeCarryingLimit();
     if (enableTriggerEvent) {
         EventManager::TriggerEvent(triggerEventName);
-        if (CharacterHudLink* hud = Hud()) hud->StopAnimatingUpgradeButton();
+        if (CanvasManager* hud = Hud()) hud->StopAnimatingUpgradeButton();
     }
     SavePlayerFileNow();
 }
@@ -958,7 +957,7 @@ void PlayerHumanController::UnlockVan() {
     if (bool* flag = VanFlag(MartNumber(scene))) *flag = true;
     if (scene == MySceneType::Store1) {
         if (!GameSingleton::ShouldSendNotification()) GameSingleton::ShouldStartSendingNotification();
-        if (CharacterHudLink* hud = Hud()) hud->UnlockEvent();
+        if (CanvasManager* hud = Hud()) hud->UnlockEvent();
     }
     SaveData();
 }
@@ -1047,7 +1046,7 @@ float PlayerHumanController::GetDirectionMagnitude() const { return Vec3::Dot(di
 void PlayerHumanController::UpdateJoystickPreference() {
     if (JoystickInput* js = Stick()) js->SetShown(false);
     fixedJoystick = !fixedJoystick;
-    if (CharacterHudLink* hud = Hud()) TakeJoystick(fixedJoystick ? hud->GetFixedJoystick() : hud->GetDynamicJoystick());
+    if (CanvasManager* hud = Hud()) TakeJoystick(fixedJoystick ? hud->GetFixedJoystick() : hud->GetDynamicJoystick());
     Prefs::Instance().SetInt(kFixedJoystickPref, fixedJoystick ? 1 : 0);
     if (JoystickInput* js = Stick()) js->SetShown(true);
 }
@@ -1192,7 +1191,7 @@ void PlayerHumanController::SetTriggerWhenCompleted(std::string_view inputListen
     enableTriggerEvent = true;
     triggerEventName = std::string(inputListener);
     if (MyVantor::ABTutorialType != ABTutorial::TutorialWithNoArrow)
-        if (CharacterHudLink* hud = Hud()) hud->ShowUpgradeButtonAndArrow(true);
+        if (CanvasManager* hud = Hud()) hud->ShowUpgradeButtonAndArrow(true);
 }
 
 void PlayerHumanController::DeactivateTrigger() { enableTriggerEvent = false; }

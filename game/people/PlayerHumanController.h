@@ -24,6 +24,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/motion/Tween.h"
 
+class CanvasManager;
 class JoystickInput;
 class ProgressManager;
 
@@ -289,7 +290,7 @@ protected:
     void Update() override;
 
 private:
-    CharacterHudLink* Hud() const;
+    CanvasManager* Hud() const;
     JoystickInput* Stick() const;
     void TakeJoystick(JoystickInput* input);
     ProgressManager* Progress() const;

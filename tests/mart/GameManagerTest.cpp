@@ -28,23 +28,13 @@
 #include "platform/core/Log.h"
 #include "platform/services/Notifications.h"
 #include "platform/storage/Prefs.h"
+#include "game/hud/CanvasManager.h"
+#include "game/hud/MenuController.h"
 #include "tests/mart/AppTestEnv.h"
 
 namespace {
 
 // ---------------------------------------------------------------- Stand-ins for the layers above
-
-class GmTestHud : public Component, public MartHudLink {
-    PLUMBURY_COMPONENT(GmTestHud, Component)
-public:
-    std::vector<std::string> calls;
-    void ShowPauseButton() override { calls.push_back("ShowPauseButton"); }
-    void HidePauseButton() override { calls.push_back("HidePauseButton"); }
-    void ShowCarousel() override { calls.push_back("ShowCarousel"); }
-    void ShowWelcomeBackManageMenu() override { calls.push_back("ShowWelcomeBackManageMenu"); }
-    void TurnOnJoystickTutorial() override { calls.push_back("TurnOnJoystickTutorial"); }
-    int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
-};
 
 class GmTestPlayer : public Component, public MartPlayerLink, public PlayerStats {
     PLUMBURY_COMPONENT(GmTestPlayer, Component)
@@ -136,9 +126,25 @@ protected:
         obj->SetActive(true);
         return gm;
     }
-    GmTestHud* AddHud(GameManager& gm) {
-        auto* hud = engine.CreateObject("CanvasManager")->AddComponent<GmTestHud>();
-        gm.canvasManagerInstance = As<CanvasManager>(hud);
+    // The HUD hub with the pieces the manager reaches: the pause button, the joystick hint (both hidden)
+    // and the manage menu's template.
+    CanvasManager* AddHud(GameManager& gm) {
+        GameObject* obj = engine.CreateObject("CanvasManager");
+        obj->SetActive(false);
+        auto* hud = obj->AddComponent<CanvasManager>();
+        auto hidden = [&](const char* name) {
+            GameObject* o = engine.CreateObject(name, obj);
+            o->SetActive(false);
+            return Handle<GameObject>(o);
+        };
+        hud->pauseHolderObj = hidden("Pause");
+        hud->joystickTutorialObj = hidden("JoystickHint");
+        GameObject* manage = engine.CreateObject("ManageMenu");
+        manage->SetActive(false);
+        manage->AddComponent<MenuController>();
+        hud->manageMenuPrefab = Handle<GameObject>(manage);
+        obj->SetActive(true);
+        gm.canvasManagerInstance = Handle<CanvasManager>(hud);
         return hud;
     }
     GmTestPlayer* AddPlayer(GameManager& gm) {
@@ -380,14 +386,18 @@ TEST_F(GameManagerTest, ABoostStandsStillWhileTheGameIsPaused) {
 
 TEST_F(GameManagerTest, PauseShowsThePauseButtonAndStopsTimeResumeUndoesBoth) {
     GameManager* gm = OpenMart("Store2", 2);
-    GmTestHud* hud = AddHud(*gm);
+    CanvasManager* hud = AddHud(*gm);
+    std::vector<bool> shown;
     GameManager::PauseGame();
+    shown.push_back(hud->pauseHolderObj->ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
     GameManager::ResumeGame();
+    shown.push_back(hud->pauseHolderObj->ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
     GameManager::PauseGameWithMusic();
+    shown.push_back(hud->pauseHolderObj->ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
-    EXPECT_EQ(hud->calls, (std::vector<std::string>{"ShowPauseButton", "HidePauseButton", "ShowPauseButton"}));
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
 }
 
 // ---------------------------------------------------------------- Start step
@@ -412,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(EveryMart, LastMartTest, ::testing::Range(1, 22),
 TEST_F(GameManagerTest, StartActivatesTheHudTellsTheCatalogueAndReportsTheVisit) {
     auto* catalogue = engine.CreateObject("MyObjectManager")->AddComponent<GmTestCatalogue>();
     DontDestroyOnLoad(&catalogue->gameObject());
-    GmTestHud* hud = nullptr;
+    CanvasManager* hud = nullptr;
     OpenMart("Store5", 7, [&](GameManager& gm) {
         hud = AddHud(gm);
         hud->gameObject().SetActive(false);
@@ -429,17 +439,19 @@ TEST_F(GameManagerTest, StartActivatesTheHudTellsTheCatalogueAndReportsTheVisit)
 
 TEST_F(GameManagerTest, TheLoginCarouselOpensOnceARunAndOnlyWithProgressInTheFirstMart) {
     engine.CreateObject("GameSingleton")->AddComponent<GameSingleton>();
-    struct Visit { int completion; bool carousel; };
-    const Visit visits[] = {{0, false}, {3, true}, {3, false}};
+    // The carousel's index advances once for each rotation that ran.
+    struct Visit { int completion; int carouselIndex; };
+    const Visit visits[] = {{0, 0}, {3, 1}, {3, 1}};
+    Log::SetQuiet(true);
     for (const Visit& v : visits) {
-        GmTestHud* hud = nullptr;
         OpenMart("Store2", 2, [&](GameManager& gm) {
-            hud = AddHud(gm);
+            AddHud(gm);
             AddPlayer(gm)->mart1Completion = v.completion;
         });
         engine.Step();
-        EXPECT_EQ(hud->Count("ShowCarousel"), v.carousel ? 1 : 0);
+        EXPECT_EQ(Prefs::Instance().GetInt("CarouselIndex", 0), v.carouselIndex);
     }
+    Log::SetQuiet(false);
 }
 
 // ---------------------------------------------------------------- Idle income
@@ -465,13 +477,14 @@ TEST_P(IdleIncomeTest, WelcomeBackMenuOpensForAStampAtLeastThreeHoursOld) {
     }
     MyVantor::AB3DMapType = c.map;
     MyVantor::AB3DMapNewType = c.mapNew;
-    GmTestHud* hud = nullptr;
+    CanvasManager* hud = nullptr;
     OpenMart("Store2", 2, [&](GameManager& gm) { hud = AddHud(gm); });
     Log::SetQuiet(true);
     engine.Step();
     Log::SetQuiet(false);
     Log::ClearKept();
-    EXPECT_EQ(hud->Count("ShowWelcomeBackManageMenu"), c.welcomeBack ? 1 : 0);
+    GameObject* menu = hud->manageMenuInstance.instance.Get();
+    EXPECT_EQ(menu != nullptr && menu->ActiveSelf(), c.welcomeBack);
 }
 
 constexpr AB3DMap kNoMap = AB3DMap::Control3DMap;
@@ -607,10 +620,53 @@ TEST_F(WorldCanvasTest, HidingTwiceStillBringsBackWhatWasShownAtFirst) {
     EXPECT_EQ(Shown(), (std::vector<bool>{true, false, true}));
 }
 
+TEST_F(WorldCanvasTest, ACanvasHiddenWithItsOwnerIsNotHandedToASecondOwner) {
+    // Guards against "first inactive" reuse while the world UI is hidden for a menu: a third request got the
+    // first owner's canvas, and both owners shared it once the canvases were shown again.
+    GameObject* original = engine.CreateObject("WorldCanvas");
+    original->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    original->SetActive(false);
+    gm->canvasWorldPrefab = Handle<GameObject>(original);
+    Transform* first = gm->GetCanvasWorld();
+    first->gameObject().SetActive(true);
+    Transform* second = gm->GetCanvasWorld();
+    second->gameObject().SetActive(true);
+    ASSERT_NE(first, second);
+
+    GameManager::TurnOffWorldCanvas<GmTestLabel>();
+    Transform* third = gm->GetCanvasWorld();
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, first) << "the hidden canvas of the first owner was handed out again";
+    EXPECT_NE(third, second);
+    third->gameObject().SetActive(true);
+    GameManager::TurnOnWorldCanvas<GmTestLabel>();
+    EXPECT_TRUE(first->gameObject().ActiveSelf() && second->gameObject().ActiveSelf() && third->gameObject().ActiveSelf());
+    EXPECT_EQ(gm->canvasWorldList.size(), 3u);
+}
+
+TEST_F(WorldCanvasTest, WhileHiddenOnlyALabelThatWasAlreadyFreeIsReused) {
+    // Guards against a price label hidden for a menu being given to another mat while its own still has it.
+    GameManager::TurnOffWorldCanvas<GmTestLabel>();
+    EXPECT_EQ(gm->GetCanvasWorldMatActivateUIObject(), labels[1]) << "the label let go before hiding is free";
+    labels[1]->SetActive(true);
+    GameObject* fresh = gm->GetCanvasWorldMatActivateUIObject();
+    EXPECT_NE(fresh, labels[0]);
+    EXPECT_NE(fresh, labels[2]);
+    EXPECT_EQ(gm->canvasWorldMatActivateList.size(), 4u);
+
+    // A mat that lets its label go meanwhile (hidden, nothing to bring back) frees it once the UI is back.
+    labels[0]->GetComponent<GmTestLabel>()->previousStateBeforeHiding = false;
+    EXPECT_NE(gm->GetCanvasWorldMatActivateUIObject(), labels[0]);
+    GameManager::TurnOnWorldCanvas<GmTestLabel>();
+    EXPECT_FALSE(labels[0]->ActiveSelf());
+    EXPECT_TRUE(labels[2]->ActiveSelf());
+    EXPECT_EQ(gm->GetCanvasWorldMatActivateUIObject(), labels[0]);
+}
+
 // ---------------------------------------------------------------- Map mode
 
 TEST_F(GameManagerTest, TheMapIsMadeOnceAndThePlayerGoesToThisMartsMarker) {
-    GmTestHud* hud = nullptr;
+    CanvasManager* hud = nullptr;
     GmTestPlayer* player = nullptr;
     GameManager* gm = OpenMart("Store3", 3, [&](GameManager& g) {
         hud = AddHud(g);
@@ -621,6 +677,9 @@ TEST_F(GameManagerTest, TheMapIsMadeOnceAndThePlayerGoesToThisMartsMarker) {
         g.map3DPrefab = Handle<GameObject>(original);
     });
     gm->GoIntoMapMode();
+    // Only the first entry, which makes the map, shows the joystick hint.
+    EXPECT_TRUE(hud->joystickTutorialObj->ActiveSelf());
+    hud->TurnOffJoystickTutorial();
     ASSERT_TRUE(gm->mapInstance.IsAlive());
     GameObject* map = gm->mapInstance.Get();
     EXPECT_TRUE(gm->mapMode);
@@ -631,7 +690,7 @@ TEST_F(GameManagerTest, TheMapIsMadeOnceAndThePlayerGoesToThisMartsMarker) {
     EXPECT_FALSE(map->ActiveSelf());
     gm->GoIntoMapMode();
     EXPECT_EQ(gm->mapInstance.Get(), map);
-    EXPECT_EQ(hud->Count("TurnOnJoystickTutorial"), 1);
+    EXPECT_FALSE(hud->joystickTutorialObj->ActiveSelf());
     EXPECT_EQ(player->mapPositions, (std::vector<Vec3>{{-197, 0, 0}, {-197, 0, 0}}));
     EXPECT_EQ(player->playModeCalls, 1);
 }

@@ -84,7 +84,11 @@ protected:
     Engine engine;
     std::unique_ptr<PmMartScene> mart;
     PmPlayer* player = nullptr;
-    PmHud* hud = nullptr;
+    CanvasManager* hud = nullptr;
+
+    bool DailySpinShown() const { return hud->dailySpinObj->ActiveSelf(); }
+    bool RollingOfferShown() const { return hud->rollingOfferObj->ActiveSelf(); }
+    bool UpgradeBadged() const { return hud->upgradeMenuButton->notifOn() && hud->upgradeMenuButton->notifTransform->ActiveSelf(); }
     PmCamera* camera = nullptr;
 };
 
@@ -198,7 +202,9 @@ TEST_F(RecordTest, TheBlenderSwitchesOnTheDailySpinAndAsksForARating) {
     blender->isUnlocked = true;
     pm().RegisterFactoryUnlock(*blender);
     EXPECT_TRUE(pm().HasUnlockedBlender());
-    EXPECT_EQ(hud->calls, (std::vector<std::string>{"DailySpin on", "UpgradeBadge"}));
+    EXPECT_TRUE(DailySpinShown());
+    EXPECT_TRUE(Prefs::Instance().GetFlag("ShouldShowDailySpin", false));
+    EXPECT_TRUE(UpgradeBadged());
     EXPECT_TRUE(RatingPrompted());
     EXPECT_FALSE(Prefs::Instance().GetFlag("HasSeenFactoryUpgradeMenu", true));
 }
@@ -209,12 +215,14 @@ TEST_F(RecordTest, AnAnimalPenClearsItsUpgradeMenuFlagAndAPlantNeither) {
     PmFactory* pen = Factory("Pen", MyObjectType::Egg, FactoryType::Animal);
     PmFactory* plot = Factory("Plant", MyObjectType::Wheat, FactoryType::Plant);
     Open();
+    ASSERT_FALSE(UpgradeBadged());
     pm().RegisterFactoryUnlock(*plot);
-    EXPECT_TRUE(hud->calls.empty());
+    EXPECT_FALSE(UpgradeBadged());
+    EXPECT_FALSE(DailySpinShown());
     pm().RegisterFactoryUnlock(*pen);
     EXPECT_FALSE(Prefs::Instance().GetFlag("HasSeenAnimalUpgradeMenu", true));
     EXPECT_TRUE(Prefs::Instance().GetFlag("HasSeenFactoryUpgradeMenu", false));
-    EXPECT_EQ(hud->calls, (std::vector<std::string>{"UpgradeBadge"}));
+    EXPECT_TRUE(UpgradeBadged());
     EXPECT_FALSE(RatingPrompted());
 }
 
@@ -243,7 +251,8 @@ TEST_F(RecordTest, AGoodIsDemandedOnceBothItsShelfAndItsFactoryAreUnlockedInEith
     EXPECT_EQ(pm().GetObjectDemandAvailableList().size(), 2u);
     EXPECT_EQ(pm().currentNumberOfShelves, 3);
     // The first mart's wheat shelf switches the rolling offer on.
-    EXPECT_EQ(hud->calls.front(), "RollingOffer on");
+    EXPECT_TRUE(RollingOfferShown());
+    EXPECT_TRUE(Prefs::Instance().GetFlag("ShouldShowRollingOffer", false));
 }
 
 TEST_F(RecordTest, AtStartTheListsAreRebuiltFromUnlockedStationsInGoodsOrder) {
@@ -264,15 +273,26 @@ TEST_F(RecordTest, AtStartTheListsAreRebuiltFromUnlockedStationsInGoodsOrder) {
 TEST_F(RecordTest, DesksAndWorkersRaiseTheirCountersReportAndSave) {
     Open();
     Prefs::Instance().SetFlag("HasSeenWorkerUpgradeMenu", true);
+    // Each hired shelf worker, chef and farmer badges the upgrade button again; a cashier does not.
+    std::vector<bool> badged;
+    auto look = [&] {
+        badged.push_back(UpgradeBadged());
+        hud->upgradeMenuButton->TurnOffNotif();
+    };
     pm().RegisterCashierUnlock();
+    look();
     pm().IncreaseNumberOfWorkerShelf();
+    look();
     pm().IncreaseNumberOfWorkerChef();
+    look();
     pm().IncreaseNumberOfWorkerCashier();
+    look();
     pm().IncreaseNumberOfWorkerFarmer();
+    look();
+    EXPECT_EQ(badged, (std::vector<bool>{false, true, true, false, true}));
     EXPECT_EQ(Completed(), (std::vector<std::string>{"Number Of Cashier 1", "Number Of Worker 1", "Number Of Worker 2",
                                                      "Number Of Worker 3", "Number Of Worker 4"}));
     EXPECT_FALSE(Prefs::Instance().GetFlag("HasSeenWorkerUpgradeMenu", true));
-    EXPECT_EQ(hud->calls, (std::vector<std::string>{"UpgradeBadge", "UpgradeBadge", "UpgradeBadge"}));
     nlohmann::json saved;
     ASSERT_TRUE(SaveStore::Instance().LoadJson("PMStore1.es3", "ProgressManager", saved));
     EXPECT_EQ(saved["currentNumberOfCashiers"], 1);

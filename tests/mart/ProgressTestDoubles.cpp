@@ -16,7 +16,6 @@ PLUMBURY_REGISTER_COMPONENT(PmTrashBin)
 PLUMBURY_REGISTER_COMPONENT(PmCustomers)
 PLUMBURY_REGISTER_COMPONENT(PmMartFileStation)
 PLUMBURY_REGISTER_COMPONENT(PmPlayer)
-PLUMBURY_REGISTER_COMPONENT(PmHud)
 PLUMBURY_REGISTER_COMPONENT(PmCamera)
 PLUMBURY_REGISTER_COMPONENT(PmSaveListener)
 
@@ -152,10 +151,6 @@ void PmPlayer::Earn(int amount) {
     lifeTimeCashAmount += amount;
 }
 
-void PmHud::Awake() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->canvasManagerInstance = Handle<CanvasManager>::FromId(Id());
-}
-
 void PmCamera::Awake() {
     if (GameManager* gm = GameManager::instance.Get()) gm->cameraInstance = Handle<CameraController>::FromId(Id());
 }
@@ -180,7 +175,24 @@ GameObject* PmMartScene::Add(const std::string& name, GameObject* parent) {
 }
 
 PmPlayer* PmMartScene::AddPlayer() { return engine.CreateObject("Player", root)->AddComponent<PmPlayer>(); }
-PmHud* PmMartScene::AddHud() { return engine.CreateObject("CanvasManager", root)->AddComponent<PmHud>(); }
+CanvasManager* PmMartScene::AddHud() {
+    GameObject* obj = engine.CreateObject("CanvasManager", root);
+    obj->SetActive(false);
+    auto* hub = obj->AddComponent<CanvasManager>();
+    GameObject* spin = engine.CreateObject("DailySpin", obj);
+    spin->SetActive(false);
+    hub->dailySpinObj = Handle<GameObject>(spin);
+    GameObject* offer = engine.CreateObject("RollingOffer", obj);
+    offer->SetActive(false);
+    hub->rollingOfferObj = Handle<GameObject>(offer);
+    auto* upgrade = engine.CreateObject("UpgradeButton", obj)->AddComponent<MyMenuButton>();
+    GameObject* badge = engine.CreateObject("Badge", &upgrade->gameObject());
+    badge->SetActive(false);
+    upgrade->notifTransform = Handle<GameObject>(badge);
+    hub->upgradeMenuButton = Handle<MyMenuButton>(upgrade);
+    obj->SetActive(true);
+    return hub;
+}
 PmCamera* PmMartScene::AddCamera() { return engine.CreateObject("CameraRig", root)->AddComponent<PmCamera>(); }
 
 void PmMartScene::Open() { root->SetActive(true); }

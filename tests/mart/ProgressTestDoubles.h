@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/mart/EventManager.h"
+#include "game/hud/CanvasManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/MasterController.h"
 #include "game/mart/ProgressLinks.h"
@@ -203,18 +204,6 @@ protected:
     void Awake() override;
 };
 
-class PmHud : public Component, public ProgressHudLink {
-    PLUMBURY_COMPONENT(PmHud, Component)
-public:
-    std::vector<std::string> calls;
-    void UpdateDailySpinButton(bool on) override { calls.push_back(on ? "DailySpin on" : "DailySpin off"); }
-    void UpdateRollingOffer(bool on) override { calls.push_back(on ? "RollingOffer on" : "RollingOffer off"); }
-    void TurnOnUpgradeButtonNotif() override { calls.push_back("UpgradeBadge"); }
-
-protected:
-    void Awake() override;
-};
-
 class PmCamera : public Component, public HighlightCameraLink {
     PLUMBURY_COMPONENT(PmCamera, Component)
 public:
@@ -249,7 +238,9 @@ public:
         return Add(name, parent)->AddComponent<T>();
     }
     PmPlayer* AddPlayer();
-    PmHud* AddHud();
+    // The HUD hub with the entries a registration switches on: the daily-spin and rolling-offer entries
+    // (hidden) and the upgrade button with its badge.
+    CanvasManager* AddHud();
     PmCamera* AddCamera();
 
     // Runs the creation steps; the start steps run at the next frame.

@@ -139,13 +139,14 @@ TEST_F(CameraControlTest, AShorterFreezeDuringALongerOneKeepsTheLongerEnd) {
 
 TEST_F(CameraControlTest, AHighlightDuringAZoomOutStillEndsTheWideViewAndBringsTheButtonsBack) {
     mart->Open();
+    mart->hud->masterButtonsHolder->SetActive(false);
     rig->ZoomOut(target->transform, 2);
     mart->StepSeconds(0.5);
     rig->ImmediateHighlightFor(second->transform);
     mart->StepSeconds(3);
     EXPECT_TRUE(On(rig->mainCam));
     EXPECT_FALSE(On(rig->zoomOutCam)) << "the wide view stayed on after the highlight";
-    EXPECT_EQ(mart->hud->Count("ShowMasterButtons"), 1) << "the HUD's main buttons never came back";
+    EXPECT_TRUE(mart->hud->masterButtonsHolder->ActiveSelf()) << "the HUD's main buttons never came back";
 }
 
 TEST_F(CameraControlTest, LeavingForTheNextMartTakesControlForGoodWhateverWasPending) {

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/hud/CashImageController.h"
+#include "game/hud/CashTMPController.h"
 #include "game/mart/MyObjectPool.h"
+#include "game/stations/CounterController.h"
+#include "platform/ui/Label.h"
 #include "game/mart/StartOrder.h"
 #include "platform/visuals/Camera.h"
 #include "platform/motion/CameraBrain.h"
@@ -15,13 +19,7 @@
 
 // ================================================================ Stand-ins
 
-int TestHud::Count(const std::string& call) const {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
-
-void TestHud::Awake() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->canvasManagerInstance = Handle<CanvasManager>::FromId(Id());
-}
+PLUMBURY_REGISTER_COMPONENT(TestEventButton)
 
 void TestUnlockMat::ReceiveCash(MyObjectController& objectInput, int cashAmount, bool shouldPlayHaptic) {
     payments.push_back({Time::FrameCount(), cashAmount});
@@ -64,7 +62,8 @@ CharacterMart::CharacterMart(Engine& e, const std::string& sceneName, int buildI
     gm = engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
     pmObject = engine.CreateObject("ProgressManager", root);
     pm = pmObject->AddComponent<ProgressManager>();
-    hud = engine.CreateObject("CanvasManager", root)->AddComponent<TestHud>();
+    GameObject* hudObject = engine.CreateObject("CanvasManager", root);
+    hud = hudObject->AddComponent<CanvasManager>();
 
     // The goods pool hands out copies of a plain good.
     coinTemplate = engine.CreateObject("GoodTemplate", root);
@@ -94,7 +93,47 @@ CharacterMart::CharacterMart(Engine& e, const std::string& sceneName, int buildI
     joystick = area->AddComponent<FixedJoystick>();
     joystick->background = Handle<RectTransform>(ringRect);
     joystick->handle = Handle<RectTransform>(knobRect);
-    hud->fixedStick = Handle<Component>(joystick);
+    hud->fixedJoystick = Handle<Joystick>(joystick);
+
+    auto hudPiece = [&](const char* name, GameObject* parent, bool shown) {
+        GameObject* o = engine.CreateObject(name, parent ? parent : canvasObject);
+        o->AddComponent<RectTransform>();
+        o->SetActive(shown);
+        return o;
+    };
+    auto counter = [&](const char* name, Vec2 at) {
+        GameObject* o = hudPiece(name, nullptr, true);
+        o->GetComponent<RectTransform>()->SetAnchoredPosition(at);
+        auto* c = o->AddComponent<CounterController>();
+        c->cashRT = Handle<RectTransform>(o->GetComponent<RectTransform>());
+        c->cashTMP = Handle<Label>(hudPiece("Text", o, true)->AddComponent<Label>());
+        return c;
+    };
+    hud->counterInstance = Handle<CounterController>(counter("CashCounter", {-300, 850}));
+    hud->couponCounterInstance = Handle<CounterController>(counter("CouponCounter", {300, 850}));
+    hud->cashHUDRT = Handle<RectTransform>(hud->counterInstance->GetComponent<RectTransform>());
+    hud->couponHUDRT = Handle<RectTransform>(hud->couponCounterInstance->GetComponent<RectTransform>());
+    hud->cashAnimTransform = Handle<GameObject>(canvasObject);
+    hud->couponAnimTransform = Handle<GameObject>(canvasObject);
+    hud->aboveCashHUDTransform = Handle<GameObject>(hudPiece("AboveCash", nullptr, true));
+    hud->belowCashHUDTransform = Handle<GameObject>(hudPiece("BelowCash", nullptr, true));
+    GameObject* burstText = hudPiece("BurstText", root, false);
+    auto* textPiece = burstText->AddComponent<CashTMPController>();
+    textPiece->myTMP = Handle<Label>(burstText->AddComponent<Label>());
+    hud->cashTMPPrefab = hud->couponTMPPrefab = Handle<CashTMPController>(textPiece);
+    GameObject* burstIcon = hudPiece("BurstIcon", root, false);
+    burstIcon->AddComponent<Image>();
+    hud->cashImagePrefab = hud->couponImagePrefab = Handle<CashImageController>(burstIcon->AddComponent<CashImageController>());
+    hud->joystickTutorialObj = Handle<GameObject>(hudPiece("JoystickHint", nullptr, false));
+    hud->masterButtonsHolder = Handle<GameObject>(hudPiece("MasterButtons", nullptr, true));
+    hud->upgradeButtonHolderObj = Handle<GameObject>(hudPiece("UpgradeHolder", nullptr, false));
+    hud->upgradeMenuButton = Handle<MyMenuButton>(hudPiece("UpgradeButton", hud->upgradeButtonHolderObj.Get(), true)->AddComponent<MyMenuButton>());
+    hud->arrowSlotPlayerUpgrade_1 = Handle<GameObject>(hudPiece("UpgradeArrow", nullptr, false));
+    hud->martMenuPrefab = Handle<GameObject>(hudPiece("MartCard", root, false));
+    hud->christButtonObj = Handle<GameObject>(hudPiece("ChristmasButton", nullptr, true));
+    eventButton = hud->christButtonObj->AddComponent<TestEventButton>();
+    hud->christMenuButton = Handle<MyMenuButton>(eventButton);
+    hud->hintMenuAddressable = {"menu/trash-bin-hint"};
 
     // The player: a solid box with a kinematic body on the carrier layer, walking on the floor's mesh.
     playerObject = engine.CreateObject("Player", root);
@@ -224,6 +263,16 @@ void CharacterMart::FillOutputMat(MatOutputController& mat, const std::vector<My
 
 void CharacterMart::FillCashPile(MatCashOutputController& pile, int notes) {
     for (int i = 0; i < notes; ++i) pile.CustomerGiveCash(pile.transform().Position(), false);
+}
+
+int CharacterMart::CashText() const {
+    const Label* l = hud->counterInstance->GetCashText();
+    return l && !l->text.empty() && l->text.find_first_not_of("0123456789") == std::string::npos ? std::stoi(l->text) : -1;
+}
+
+int CharacterMart::CouponText() const {
+    const Label* l = hud->couponCounterInstance->GetCashText();
+    return l && !l->text.empty() && l->text.find_first_not_of("0123456789") == std::string::npos ? std::stoi(l->text) : -1;
 }
 
 // ================================================================ Steering

@@ -179,7 +179,7 @@ TEST_F(JoystickTest, ADragWalksThePlayerAlongTheCameraTurnedDirectionOntoAMat) {
 
 TEST_F(JoystickTest, TheFixedJoystickPreferenceSwitchesJoysticksAndIsStored) {
     DynamicJoystick* dynamic = AddDynamic();
-    mart->hud->dynamicStick = Handle<Component>(dynamic);
+    mart->hud->dynamicJoystick = Handle<Joystick>(dynamic);
     mart->Open();
     ASSERT_FALSE(P().IsFixedJoystickOn());
     P().UpdateJoystickPreference();

@@ -79,14 +79,16 @@ TEST_F(ModesTest, InMapModeTheVanHidesTheStackAndPaysMapCoinsAShareOfTheCheapest
     ASSERT_TRUE(mart->WalkTo({26, 0, 20}));
     mart->StepFrames(2);
     EXPECT_EQ(P().cashAmount - before, (cost + 9) / 10) << "a map coin pays ceil(10% of the cheapest mat)";
-    EXPECT_EQ(mart->hud->Count("ShowMartMenu Store2Marker"), 1);
+    GameObject* card = mart->hud->martMenuInstance.instance.Get();
+    ASSERT_NE(card, nullptr) << "no mart card for the marker";
+    EXPECT_TRUE(card->ActiveSelf());
     EXPECT_TRUE(mart->rig->mart3DCam->gameObject().ActiveSelf());
     EXPECT_EQ(mart->rig->mart3DCam->Follow(), &marker->transform);
-    EXPECT_FALSE(mart->hud->calls.empty());
-    EXPECT_EQ(mart->hud->Count("TurnOffJoystickTutorial"), 1);
+    EXPECT_FALSE(mart->hud->joystickTutorialObj->ActiveSelf()) << "driving hides the joystick hint";
     ASSERT_TRUE(mart->WalkTo({20, 0, 20}));
     mart->StepFrames(2);
-    EXPECT_EQ(mart->hud->Count("HideMartMenu"), 1);
+    EXPECT_FALSE(card->ActiveSelf());
+    EXPECT_EQ(mart->hud->martMenuInstance.instance.Get(), card);
     mart->StepSeconds(1.2);
     SaveStore fresh(env.Data());
     nlohmann::json record;
@@ -175,10 +177,17 @@ TEST_P(TrashHintTest, TheHintShowsOnceToTutorialGroupsForAFullStackOfOneGoodWhos
     mart->FillOutputMat(*source, goods);
     ASSERT_TRUE(mart->WalkTo({6, 0, 0}, 600, 0.25f, [&] { return P().carryingCount == 33; }));
     ASSERT_TRUE(engine.StepUntil([&] { return P().carryingCount == 33; }, 200));
+    // The hint screen's content comes with the screens; the hub's refusal names it.
+    auto hintAsked = [] {
+        const auto lines = Log::KeptLines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("trash-bin hint") != std::string::npos; });
+    };
+    Log::ClearKept();
     mart->StepSeconds(4.9);
-    EXPECT_EQ(mart->hud->Count("ShowHintMenuScreen"), 0) << "the hint waits 5 s";
+    EXPECT_EQ(hintAsked(), 0) << "the hint waits 5 s";
     mart->StepSeconds(0.2);
-    EXPECT_EQ(mart->hud->Count("ShowHintMenuScreen"), c.shown ? 1 : 0);
+    EXPECT_EQ(hintAsked(), c.shown ? 1 : 0);
     if (c.shown) {
         EXPECT_EQ(Prefs::Instance().GetInt("HaveTaughtTrashBin"), 1);
     }
@@ -202,10 +211,11 @@ TEST_F(ModesTest, ACarryUpgradeWaitedForByATaskFiresItsEventAndSavesThePlayer) {
     EventProbe* probe = mart->Add("Probe")->AddComponent<EventProbe>();
     EventManager::StartListening("UpgradeTaskDone", probe, &EventProbe::OnPlain);
     P().SetTriggerWhenCompleted("UpgradeTaskDone");
-    EXPECT_EQ(mart->hud->Count("ShowUpgradeButton"), 1);
+    EXPECT_TRUE(mart->hud->upgradeButtonHolderObj->ActiveSelf());
+    EXPECT_TRUE(mart->hud->arrowSlotPlayerUpgrade_1->ActiveSelf());
     P().UpgradeCarryingLimit();
     EXPECT_EQ(probe->plain, 1);
-    EXPECT_EQ(mart->hud->Count("StopAnimatingUpgradeButton"), 1);
+    EXPECT_FALSE(mart->hud->arrowSlotPlayerUpgrade_1->ActiveSelf()) << "the upgrade button still called for";
     P().UpgradeCarryingLimit();
     EXPECT_EQ(probe->plain, 2) << "the flag stays until the task is done";
     P().DeactivateTrigger();
@@ -241,7 +251,7 @@ TEST_F(ModesTest, TheChosenHatIsPutOnAtStartAndAgainWhenTheCustomiseScreenAsks) 
     P().cashAmount = 77;
     P().UpdateHatPreference(true);
     EXPECT_EQ(hats->meshes.size(), 2u);
-    EXPECT_EQ(mart->hud->cashText, 77);
+    EXPECT_EQ(mart->CashText(), 77);
 }
 
 TEST_F(ModesTest, AnUpgradeTextShowsOverItsSlotAfterTheEffectsDelayAndGoesAfterThreeSeconds) {

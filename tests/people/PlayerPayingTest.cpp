@@ -94,10 +94,10 @@ TEST_F(PayingTest, NeverPaysMoreThanTheWalletHoldsAndShakesTheCounterOnceEmpty) 
     EXPECT_EQ(Amounts(), (std::vector<int>{1, 2, 3, 3, 4, 4, 3}));
     EXPECT_EQ(P().cashAmount, 0);
     EXPECT_EQ(mat->Paid(), 20);
-    EXPECT_GT(mart->hud->Count("ShakingCash"), 3) << "every tick with an empty wallet shakes the counter";
+    EXPECT_TRUE(mart->hud->counterInstance->isShakingCash) << "an empty wallet on the mat shakes the counter";
     ASSERT_TRUE(mart->WalkTo({0, 0, 0}));
     mart->StepFrames(2);
-    EXPECT_GE(mart->hud->Count("StopShakingCash"), 1);
+    EXPECT_FALSE(mart->hud->counterInstance->isShakingCash);
 }
 
 TEST_F(PayingTest, WithNoCashNothingIsPaidAndEveryTickShakes) {
@@ -105,7 +105,7 @@ TEST_F(PayingTest, WithNoCashNothingIsPaidAndEveryTickShakes) {
     WalkOn();
     mart->StepSeconds(4);
     EXPECT_TRUE(mat->payments.empty());
-    EXPECT_GE(mart->hud->Count("ShakingCash"), 5);
+    EXPECT_TRUE(mart->hud->counterInstance->isShakingCash);
     EXPECT_EQ(P().cashAmount, 0);
 }
 

@@ -129,34 +129,43 @@ TEST_F(WalletTest, SpendingWritesThePlayerFileAtOnce) {
     ASSERT_EQ(StoredRecord().value("cashAmount", -1), 1000);
     ASSERT_TRUE(P().ReduceCashImmediateSave(275));
     EXPECT_EQ(StoredRecord().value("cashAmount", -1), 725) << "no frame may pass between a spend and its save";
-    EXPECT_EQ(mart->hud->cashText, 725);
+    EXPECT_EQ(mart->CashText(), 725);
 }
 
 TEST_F(WalletTest, AGrantBurstsAndCountsUpFromTheOldAmountWhileAZeroGrantOnlyReports) {
     EventProbe* probe = mart->Add("Probe")->AddComponent<EventProbe>();
     EventManager::StartListeningEventForScore("PlayerCash", probe, &EventProbe::OnScore);
     P().cashAmount = 50;
+    mart->hud->SetCashText(50);  // the counter as it stood
     P().GiveExtraCash(0, 0.5f);
-    EXPECT_EQ(mart->hud->Count("ShowCashExplosion"), 0);
+    EXPECT_FALSE(mart->hud->cashTMP) << "no burst for nothing";
     EXPECT_EQ(probe->scores, (std::vector<int>{50}));
 
-    mart->hud->cashTexts.clear();
     const int lifetime = P().lifeTimeCashAmount;
     P().GiveExtraCash(300, 0);
     EXPECT_EQ(P().cashAmount, 350) << "the wallet changes at once";
     EXPECT_EQ(P().lifeTimeCashAmount, lifetime + 300);
-    EXPECT_EQ(mart->hud->Count("ShowCashExplosion"), 1);
+    ASSERT_TRUE(mart->hud->cashTMP);
+    EXPECT_EQ(mart->hud->cashTMP->myTMP->text, "+300");
     EXPECT_EQ(probe->scores.back(), 350);
-    mart->StepSeconds(0.8);
-    EXPECT_EQ(mart->hud->Count("PulsatingCash"), 0) << "the count-up waits for the burst";
-    mart->StepSeconds(0.1);
-    EXPECT_EQ(mart->hud->Count("PulsatingCash"), 1);
-    mart->StepSeconds(1.4);
-    EXPECT_EQ(mart->hud->Count("StopPulsatingCash"), 1);
-    ASSERT_FALSE(mart->hud->cashTexts.empty());
-    EXPECT_EQ(mart->hud->cashTexts.back(), 350);
-    for (size_t i = 1; i < mart->hud->cashTexts.size(); ++i) EXPECT_GE(mart->hud->cashTexts[i], mart->hud->cashTexts[i - 1]);
-    EXPECT_GE(mart->hud->cashTexts.front(), 50);
+    // The counter's number, frame by frame: the count-up starts with the icons landing and never goes back.
+    std::vector<int> shown;
+    auto record = [&](double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) {
+            engine.Step();
+            if (shown.empty() || shown.back() != mart->CashText()) shown.push_back(mart->CashText());
+        }
+    };
+    record(0.8);
+    EXPECT_FALSE(mart->hud->counterInstance->isPulsatingCash) << "the count-up waits for the burst";
+    record(0.1);
+    EXPECT_TRUE(mart->hud->counterInstance->isPulsatingCash);
+    record(1.4);
+    EXPECT_FALSE(mart->hud->counterInstance->isPulsatingCash);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 350);
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]);
+    EXPECT_GE(shown.front(), 50);
     EXPECT_EQ(StoredRecord().value("cashAmount", -1), 350);
 
     // Idle income raises cash but not lifetime cash.
@@ -186,8 +195,8 @@ TEST_F(WalletTest, PlayerCouponFiresOnlyAsTheCountLeavesOrReachesZero) {
     EXPECT_EQ(spends[1][1], "1");
     EXPECT_EQ(spends[1][2], "0");
     mart->StepSeconds(1);
-    EXPECT_GE(mart->hud->Count("ShowCouponExplosion"), 1);
-    EXPECT_GE(mart->hud->Count("PulsatingCoupon"), 1) << "the counter pulses 0.825 s after its burst";
+    EXPECT_TRUE(mart->hud->couponTMP) << "no coupon burst";
+    EXPECT_TRUE(mart->hud->couponCounterInstance->isPulsatingCash) << "the counter pulses 0.825 s after its burst";
 }
 
 // ---------------------------------------------------------------- Loading
@@ -211,8 +220,8 @@ TEST_F(WalletLoadTest, ANegativeWalletLoadsAsZeroAndFileCouponsMoveIntoThePrefer
     EXPECT_EQ(Prefs::Instance().GetInt("hasTransferredCoup"), 1);
     EXPECT_EQ(P().currentStackLevel, 0);
     EXPECT_EQ(P().GetCompletion(MySceneType::Store2), 12);
-    EXPECT_EQ(mart->hud->cashText, 0);
-    EXPECT_EQ(mart->hud->couponText, 7);
+    EXPECT_EQ(mart->CashText(), 0);
+    EXPECT_EQ(mart->CouponText(), 7);
 }
 
 TEST_F(WalletLoadTest, OnceTransferredTheCouponsComeFromThePreferenceNotTheFile) {
@@ -313,7 +322,7 @@ TEST_F(WalletTest, VanFlagsOpenEachMartFromThePreviousOneAndOnlyRegularMarts) {
 TEST_F(WalletTest, TheFirstMartsVanArmsRemindersAndTheEventButtons) {
     P().UnlockVan();
     EXPECT_TRUE(P().hasUnlockedVan);
-    EXPECT_EQ(mart->hud->Count("UnlockEvent"), 1);
+    EXPECT_EQ(mart->eventButton->unlocked, 1);
     EXPECT_TRUE(GameSingleton::ShouldSendNotification());
 }
 
