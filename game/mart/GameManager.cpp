@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "game/goods/MyObjectManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/MyVantor.h"
-#include "game/mart/PlayerStats.h"
+#include "game/mart/ProgressManager.h"
 #include "game/mart/SoundManager.h"
 #include "game/mart/TimeManager.h"
+#include "game/people/CameraController.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/ui/Canvas.h"
 #include "platform/core/Log.h"
 #include "platform/visuals/Particles.h"
@@ -78,16 +81,11 @@ void GameManager::Awake() {
     _saveFileName = Format("{0}.es3", *typeName ? std::string(typeName) : sceneName);
     _saveMatFileName = Format("Mat{0}.es3", sceneIndex);
     _saveMatCarFileName = Format("Car{0}.es3", sceneName);
-
-    // The analytics wrappers read the player of whichever mart runs at the moment they send.
-    PlayerStats::SetSource([]() -> const PlayerStats* {
-        GameManager* gm = instance.Get();
-        return gm ? LinkOf<PlayerStats>(gm->playerHumanInstance) : nullptr;
-    });
 }
 
 void GameManager::Start() {
-    MartPlayerLink* player = Player();
+    // Only read when there; the calls that cannot do without the player report its absence.
+    PlayerHumanController* player = playerHumanInstance.Get();
     if (player && player->GetMart1Completion() > 0 && GameSingleton::ShouldShowLoginPopUp()) {
         if (MartHudLink* hud = Hud()) hud->ShowCarousel();
         GameSingleton::HasShownLoginPopUp();
@@ -99,7 +97,8 @@ void GameManager::Start() {
 
     if (sceneIndex >= 1 && !IsSeasonalMart(sceneIndex)) Prefs::Instance().SetInt("LastSceneIndex_V15", sceneIndex);
 
-    if (auto* catalogue = Engine::Current().FindFirstObjectOfType<GoodsCatalogueLink>(true)) {
+    // The catalogue lives in the loading scene; a mart opened on its own (tests, tools) runs without it.
+    if (auto* catalogue = Engine::Current().FindFirstObjectOfType<MyObjectManager>(true)) {
         catalogue->NewSceneStartListeningToSaveAgain();
         catalogue->SetCurrentScene(sceneIndex);
     }
@@ -122,16 +121,16 @@ bool GameManager::IsSeasonalMart(int buildIndex) {
 }
 
 MartHudLink* GameManager::Hud() const {
+    // No scene can supply the HUD hub before it is built, so its absence stays quiet until then.
     auto* hud = LinkOf<MartHudLink>(canvasManagerInstance);
     if (!hud && canvasManagerInstance.Id().index != 0)
         Log::Warning("GameManager: the registered HUD hub does not take the manager's calls");
     return hud;
 }
 
-MartPlayerLink* GameManager::Player() const {
-    auto* player = LinkOf<MartPlayerLink>(playerHumanInstance);
-    if (!player && playerHumanInstance.Id().index != 0)
-        Log::Warning("GameManager: the registered player does not take the manager's calls");
+PlayerHumanController* GameManager::Player() const {
+    PlayerHumanController* player = playerHumanInstance.Get();
+    if (!player) ReportMissingReference("playerHumanInstance");
     return player;
 }
 
@@ -170,7 +169,8 @@ void GameManager::BoostCash(float duration) {
     gm->cashBoosted = true;
     gm->CancelInvoke("NormalCash");
     gm->Invoke("NormalCash", remaining);
-    if (auto* boosts = LinkOf<MartBoostLink>(gm->progressManagerInstance)) boosts->ActivateCashierBoostParticle(remaining);
+    if (ProgressManager* pm = gm->progressManagerInstance.Get()) pm->ActivateCashierBoostParticle(remaining);
+    else gm->ReportMissingReference("progressManagerInstance");
 }
 
 void GameManager::NormalCash() {
@@ -226,7 +226,8 @@ void GameManager::SetWorldCanvasHoldersActive(bool active) {
 }
 
 void GameManager::FaceUiCamera(GameObject& obj) const {
-    auto* rig = LinkOf<MartCameraLink>(cameraInstance);
+    CameraController* rig = cameraInstance.Get();
+    if (!rig) ReportMissingReference("cameraInstance");
     Camera* uiCam = rig ? rig->UiCamera() : nullptr;
     if (auto* canvas = obj.GetComponentInChildren<Canvas>(true)) canvas->worldCamera = Handle<Camera>(uiCam);
 }
@@ -432,13 +433,13 @@ void GameManager::GoIntoMapMode() {
         if (auto* m = map->GetComponentInChildren<MartMapLink>(true))
             vanPosition = m->GetPositionForScene(static_cast<MySceneType>(sceneIndex));
     }
-    if (MartPlayerLink* player = Player()) player->GoIntoMapMode(vanPosition);
+    if (PlayerHumanController* player = Player()) player->GoIntoMapMode(vanPosition);
 }
 
 void GameManager::GoIntoPlayMode() {
     mapMode = false;
     if (GameObject* map = mapInstance.Get()) map->SetActive(false);
-    if (MartPlayerLink* player = Player()) player->GoIntoPlayMode();
+    if (PlayerHumanController* player = Player()) player->GoIntoPlayMode();
 }
 
 // ---------------------------------------------------------------- Idle income and the background

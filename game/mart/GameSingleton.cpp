@@ -5,7 +5,8 @@
 
 #include "game/mart/LoadingScreenController.h"
 #include "game/mart/PersistentSingleton.h"
-#include "game/mart/PlayerStats.h"
+#include "game/mart/GameManager.h"
+#include "game/people/PlayerHumanController.h"
 #include "game/mart/StartOrder.h"
 #include "game/mart/TimeManager.h"
 #include "platform/services/Analytics.h"
@@ -117,7 +118,8 @@ PLUMBURY_BOOSTER_TIMER(CashRev, _cashRevBoosterRemainingTimer)
 void GameSingleton::SubmitDesignEvent(std::string_view eventName, std::string_view p1, std::string_view p2,
                                       std::string_view p3, std::string_view p4) {
     // An event sent while no mart runs (the loading scene, a scene switch) has no player to read.
-    const PlayerStats* player = PlayerStats::Current();
+    const GameManager* gm = GameManager::instance.Get();
+    const PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr;
     const int index = ActiveSceneIndex();
     const std::string sceneType = index >= 0 ? EnumName(static_cast<MySceneType>(index)) : "";
     PublisherSdk::Instance().SubmitDesignEvent(

@@ -218,9 +218,10 @@ void PlayerHumanController::RegisterMethods(MethodTable& t) {
     t.Bind("EnableAudioListener", &PlayerHumanController::EnableAudioListener);
 }
 
-// ================================================================ Links
+// ================================================================ References
 
 CharacterHudLink* PlayerHumanController::Hud() const {
+    // No scene can supply the HUD hub before it is built, so its absence stays quiet until then.
     GameManager* gm = GameManager::instance.Get();
     return gm ? LinkOf<CharacterHudLink>(gm->canvasManagerInstance) : nullptr;
 }
@@ -233,7 +234,9 @@ void PlayerHumanController::TakeJoystick(JoystickInput* input) {
 
 ProgressManager* PlayerHumanController::Progress() const {
     GameManager* gm = GameManager::instance.Get();
-    return gm ? gm->progressManagerInstance.Get() : nullptr;
+    ProgressManager* pm = gm ? gm->progressManagerInstance.Get() : nullptr;
+    if (gm && !pm) gm->ReportMissingReference("progressManagerInstance");
+    return pm;
 }
 
 int PlayerHumanController::SceneIndex() const {

@@ -17,9 +17,6 @@
 
 #include "game/people/CharacterLinks.h"
 #include "game/people/PlayerController.h"
-#include "game/mart/MartLinks.h"
-#include "game/mart/PlayerStats.h"
-#include "game/mart/ProgressLinks.h"
 #include "game/mart/SceneTypes.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/motion/Tween.h"
@@ -27,11 +24,7 @@
 class JoystickInput;
 class ProgressManager;
 
-class PlayerHumanController : public PlayerController,
-                              public MartPlayerLink,
-                              public ProgressPlayerLink,
-                              public PlayerStats,
-                              public PlayerCashLink {
+class PlayerHumanController : public PlayerController {
     PLUMBURY_COMPONENT(PlayerHumanController, PlayerController)
 public:
     static constexpr const char* kPlayerFile = "Player.es3";
@@ -150,7 +143,8 @@ public:
     void AddCash(int amount) override;
     // A loose note: + 1 to both, the note flies to the cash slot.
     void HumanPickUpCash(MyObjectController& itemToPickUpObj, bool shouldDestroyAfterAnim);
-    void HumanPickUpCashFromThief(MyObjectController& cash) override;
+    // A thief's dropped note: as a loose note, destroyed after its flight.
+    void HumanPickUpCashFromThief(MyObjectController& cash);
     // A reward: + amount to both; burst and count-up; "PlayerCash"; the player file written.
     void GiveExtraCash(int amount, float delay);
     // Idle income and the rank screen: + amount to cash; the player file written.
@@ -183,16 +177,18 @@ public:
     static int PlayerCarryLimitFor(int level);
 
     // ---------------------------------------------------------------- Record
-    int GetMart1Completion() const override { return mart1Completion; }
-    int GetHighestExtraCash() const override { return highestExtraCash; }
-    void SetHighestExtraCash(int inputExtraCash) override;
-    int GetNumberOfProgressedLevel() const override { return numberOfProgressedLevel; }
-    void IncreaseNumberOfProgressLevel(int amount) override;
-    void UpdateCompletionRate(int total, int progress) override;
+    int GetMart1Completion() const { return mart1Completion; }
+    int GetHighestExtraCash() const { return highestExtraCash; }
+    // highestExtraCash only ratchets up.
+    void SetHighestExtraCash(int inputExtraCash);
+    int GetNumberOfProgressedLevel() const { return numberOfProgressedLevel; }
+    void IncreaseNumberOfProgressLevel(int amount);
+    // The current mart's steps (total) and steps made (progress), from its progress manager.
+    void UpdateCompletionRate(int total, int progress);
     int GetCompletion(MySceneType sceneType) const;
     float GetCompletionRate(MySceneType sceneType) const;
     int GetMaxIdleIncome(MySceneType sceneType) const;
-    int GetCurrentSceneMaxIdleIncome() const override;
+    int GetCurrentSceneMaxIdleIncome() const;
     // Whether a mart is open (the van of the mart before it is bought); the first mart always is. Only the
     // regular marts are opened by vans: any other scene answers false.
     bool HasUnlocked(MySceneType inputSceneType) const;
@@ -228,9 +224,10 @@ public:
     void UpdateJoystickPreference();
     bool IsFixedJoystickOn() const { return fixedJoystick; }
 
-    // ---------------------------------------------------------------- Map mode (MartPlayerLink)
-    void GoIntoMapMode(Vec3 position) override;
-    void GoIntoPlayMode() override;
+    // ---------------------------------------------------------------- Map mode
+    // Leaves play for the 3D map, the van standing at `position`; and back.
+    void GoIntoMapMode(Vec3 position);
+    void GoIntoPlayMode();
     // The van drives to another mart's marker.
     void GoToMart3D(Transform& inputMart);
     bool IsInMapMode() const;
@@ -263,11 +260,11 @@ public:
     void BoostSpeedBy(float extraSpeed, float duration) override;
     void ResumeSpeed() override;
 
-    // ---------------------------------------------------------------- PlayerStats
-    int CashAmount() const override { return cashAmount; }
-    int LifetimeCashAmount() const override { return lifeTimeCashAmount; }
-    int CouponAmount() const override { return couponAmount; }
-    int ProgressedLevelCount() const override { return numberOfProgressedLevel; }
+    // ---------------------------------------------------------------- What analytics and the run report read
+    int CashAmount() const { return cashAmount; }
+    int LifetimeCashAmount() const { return lifeTimeCashAmount; }
+    int CouponAmount() const { return couponAmount; }
+    int ProgressedLevelCount() const { return numberOfProgressedLevel; }
 
     // ---------------------------------------------------------------- Carrier steps
     void OnExtraAwake() override;

@@ -83,9 +83,9 @@ protected:
     AppTestEnv env;
     Engine engine;
     std::unique_ptr<PmMartScene> mart;
-    PmPlayer* player = nullptr;
+    PlayerHumanController* player = nullptr;
     PmHud* hud = nullptr;
-    PmCamera* camera = nullptr;
+    CameraController* camera = nullptr;
 };
 
 // ---------------------------------------------------------------- Numbering
@@ -324,7 +324,8 @@ TEST_F(RecordTest, QueriesWithoutTheirStationAnswerNothingInsteadOfFailing) {
     EXPECT_EQ(pm().GetShelfFor<PmShelf>(MyObjectType::Wheat), nullptr);
     EXPECT_EQ(pm().GetCashierTransform(), nullptr);
     pm().ShowTrashBin();
-    EXPECT_TRUE(camera->highlighted.empty());
+    EXPECT_FALSE(camera->highlightCam_1->gameObject().ActiveSelf());
+    EXPECT_EQ(camera->highlightCam_1->Follow(), nullptr);
 }
 
 TEST_F(RecordTest, ShelfAndStationQueriesFindTheFirstInOrder) {
@@ -333,8 +334,8 @@ TEST_F(RecordTest, ShelfAndStationQueriesFindTheFirstInOrder) {
     auto* closed = mart->AddStation<PmDesk>("Desk_Closed");
     closed->gameObject().SetActive(false);
     mart->AddStation<PmDesk>("Desk_Open");
-    mart->Add("Bin_Hidden")->AddComponent<PmTrashBin>()->gameObject().SetActive(false);
-    mart->Add("Bin_1")->AddComponent<PmTrashBin>();
+    mart->Add("Bin_Hidden")->AddComponent<TrashBinController>()->gameObject().SetActive(false);
+    mart->Add("Bin_1")->AddComponent<TrashBinController>();
     Open();
     EXPECT_FALSE(pm().HasUnlockedWheatShelf());  // the first wheat shelf is still locked
     EXPECT_TRUE(pm().IsShelfFull(MyObjectType::Wheat));
@@ -342,7 +343,9 @@ TEST_F(RecordTest, ShelfAndStationQueriesFindTheFirstInOrder) {
     ASSERT_NE(pm().GetCashierTransform(), nullptr);
     EXPECT_EQ(pm().GetCashierTransform()->gameObject().Name(), "Desk_Open");
     pm().ShowTrashBin();
-    EXPECT_EQ(camera->highlighted, (std::vector<std::string>{"Bin_1"}));
+    ASSERT_NE(camera->highlightCam_1->Follow(), nullptr);
+    EXPECT_EQ(camera->highlightCam_1->Follow()->gameObject().Name(), "Bin_1");
+    EXPECT_TRUE(camera->highlightCam_1->gameObject().ActiveSelf());
 }
 
 TEST_F(RecordTest, FactoryRoutesFollowTheGoodsOrderThenTheFactoryList) {
@@ -375,8 +378,8 @@ TEST_F(RecordTest, TheCompletionRateCountsMatsWorkersAndMachineOrAnimalLevels) {
     PmFactory* plot = Factory("Plant_1", MyObjectType::Wheat, FactoryType::Plant);
     plot->currentFactoryLevel = 2;  // plant plots count in neither
     Open();
-    EXPECT_EQ(player->completionTotal, 3 + 6 + 6);
-    EXPECT_EQ(player->completionDone, 1 + 3 + 4);
+    EXPECT_EQ(player->mart1TotalMat, 3 + 6 + 6);
+    EXPECT_EQ(player->GetCompletion(MySceneType::Store1), 1 + 3 + 4);
 }
 
 struct ExtraCashCase {
@@ -399,7 +402,7 @@ TEST_P(ExtraCashTest, TheBaseIsTheCheapestOpenMatRatchetedAndCapped) {
         if (c.mats[i].second == 3) mat->progressType = ProgressType::Completed;
     }
     player->highestExtraCash = c.highest;
-    player->maxIdleIncome = c.maxIdle;
+    player->martMaxIdleIncomeList = {c.maxIdle};  // Store1's entry
     mart->pm->ratioForExtraCash = c.ratio;
     Open();
     pm().lastMatActivateUnlockedIndex = c.lastPaidIndex;
@@ -429,8 +432,7 @@ TEST_F(RecordTest, MartWideBoostsReachTheStationsOfTheirLists) {
     pm().SpeedUpAllFactoryBy(2, 30);
     EXPECT_EQ(on->speedUps, (std::vector<float>{2}));
     EXPECT_TRUE(off->speedUps.empty());
-    auto* link = LinkOf<MartBoostLink>(GameManager::instance->progressManagerInstance);
-    EXPECT_EQ(link, static_cast<MartBoostLink*>(&pm()));
+    EXPECT_EQ(GameManager::instance->progressManagerInstance.Get(), &pm());
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ struct Durable {
 // The fixture mart: a player, a row of unlock mats paid in order and one station of the mart file.
 struct CrashMart {
     std::unique_ptr<PmMartScene> scene;
-    PmPlayer* player = nullptr;
+    PlayerHumanController* player = nullptr;
     std::vector<PmMat*> mats;
 
     explicit CrashMart(Engine& engine) {
@@ -106,7 +106,7 @@ Durable ReadStored(const fs::path& dir) {
     Engine engine;
     CrashMart mart(engine);
     for (int frame = 0; frame < kMaxFramesPerChild; ++frame) {
-        mart.player->Earn(3);
+        mart.player->AddCash(3);
         bool paid = false;
         const int next = mart.Completed();
         if (next < kMats && mart.player->cashAmount >= kPrices[next]) {

@@ -112,17 +112,21 @@ protected:
 
 TEST_F(SaveTest, FirstRunCachesNothingAndThePlayersFirstOwnSaveStartsThePlayerFile) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.Open();
     engine->Step();
     SaveStore& store = SaveStore::Instance();
-    for (const char* f : {ProgressManager::kLegacyFileName, ProgressManager::kPlayerFileName, kMartFile, kMatFile, kProgressFile})
+    for (const char* f : {ProgressManager::kLegacyFileName, kMartFile, kMatFile, kProgressFile})
         EXPECT_FALSE(store.FileExists(f)) << f;
+    // The player's own first save is its start step (the mart's completion record): cached, not yet stored.
+    EXPECT_TRUE(store.FileExists(ProgressManager::kPlayerFileName, SaveLocation::Cache));
+    EXPECT_FALSE(store.FileExists(ProgressManager::kPlayerFileName, SaveLocation::Storage));
     EXPECT_FALSE(Prefs::Instance().HasKey(ProgressManager::kPlayerKeyCount));
 
     m.pm->SaveGame();
-    EXPECT_FALSE(store.FileExists(ProgressManager::kPlayerFileName, SaveLocation::Storage));
     EXPECT_EQ(Stored(kProgressFile, kRecordKey)["currentLevel"], 0);
+    EXPECT_EQ(Stored(ProgressManager::kPlayerFileName, "Player")["cashAmount"], 0);
+    EXPECT_EQ(Prefs::Instance().GetInt(ProgressManager::kPlayerKeyCount), 1);
 
     player->cashAmount = 9;
     player->SaveData();
@@ -234,7 +238,7 @@ TEST_F(SaveTest, ADamagedFileWithoutBackupIsKeptAsideAndWrittenAfresh) {
     WriteFile(kProgressFile, {{kRecordKey, Record(7)}});
     SaveTestDir::WriteText(env.Data() / "Player.es3", "not a save file");
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.Open();
     EXPECT_EQ(DesignEvents("Save Failed").size(), 1u);
     EXPECT_EQ(DesignEvents("Restore Save Failed").size(), 1u);
@@ -327,7 +331,7 @@ TEST_F(SaveTest, TheAutosaveWritesTheMatFileOnlyWhenMarkedAndNeverTheMartFile) {
 
 TEST_F(SaveTest, APaidMatsSaveWritesEveryFileWithTheNewLevels) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     auto* mat = m.AddStation<PmMat>("Mat_A");
     mat->objectTypeReq = 10;
     m.Add("Tile", m.pmObject)->AddComponent<PmMartFileStation>();
@@ -398,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaveTest, AFullDiskShowsSaveFailedTheGameGoesOnAndTheNextSaveAfterSpaceIsBackHasEverything) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.Open();
     m.pm->_saveGameTimer = 0.5f;
     player->cashAmount = 10;
@@ -434,7 +438,7 @@ TEST_F(SaveTest, AFullDiskShowsSaveFailedTheGameGoesOnAndTheNextSaveAfterSpaceIs
 
 TEST_F(SaveTest, TravellingWhileTheDiskIsFullKeepsTheUnsavedCopyForTheNextMart) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.Open();
     player->cashAmount = 10;
     player->SaveData();
@@ -445,7 +449,7 @@ TEST_F(SaveTest, TravellingWhileTheDiskIsFullKeepsTheUnsavedCopyForTheNextMart) 
     ASSERT_FALSE(screens.empty());
 
     PmMartScene& next = NewMart("Store3", 3);
-    PmPlayer* arrived = next.AddPlayer();
+    PlayerHumanController* arrived = next.AddPlayer();
     next.Open();
     EXPECT_EQ(arrived->cashAmount, 40);
     SaveStore::Instance().FailNextWrites(0);
@@ -457,7 +461,7 @@ TEST_F(SaveTest, TravellingWhileTheDiskIsFullKeepsTheUnsavedCopyForTheNextMart) 
 
 TEST_F(SaveTest, DeletingTheMartRemovesItsFilesAndCountsAndNothingWritesThemBack) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.AddStation<PmMat>("Mat_A");
     m.Add("Tile", m.pmObject)->AddComponent<PmMartFileStation>();
     m.Open();
