@@ -446,8 +446,9 @@ void PlayerController::UpdateWorkerStack() {
 
 void PlayerController::IncreaseCompletionMart() {
     GameManager* gm = GameManager::instance.Get();
-    if (PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr)
-        player->IncreaseNumberOfProgressLevel(1);
+    if (!gm) return;
+    if (PlayerHumanController* player = gm->playerHumanInstance.Get()) player->IncreaseNumberOfProgressLevel(1);
+    else gm->ReportMissingReference("playerHumanInstance");
 }
 
 void PlayerController::UpgradeCarryingLimit() {

@@ -554,7 +554,9 @@ void PlayerHumanController::ContactBegin(Collider& other) {
     if (!IsInMapMode()) return;
     if (CharacterHudLink* hud = Hud()) hud->ShowMartMenu(other.gameObject());
     GameManager* gm = GameManager::instance.Get();
-    if (CameraController* rig = gm ? gm->cameraInstance.Get() : nullptr) rig->FocusOnMart(other.transform());
+    if (!gm) return;
+    if (CameraController* rig = gm->cameraInstance.Get()) rig->FocusOnMart(other.transform());
+    else gm->ReportMissingReference("cameraInstance");
 }
 
 void PlayerHumanController::ContactEnd(Collider& other) {
