@@ -6,6 +6,7 @@
 
 #include "game/mart/CashMath.h"
 #include "game/mart/GameSingleton.h"
+#include "platform/storage/Prefs.h"
 #include "tests/people/CharacterTest.h"
 
 namespace {
@@ -187,6 +188,91 @@ TEST_F(WalletTest, PlayerCouponFiresOnlyAsTheCountLeavesOrReachesZero) {
     mart->StepSeconds(1);
     EXPECT_GE(mart->hud->Count("ShowCouponExplosion"), 1);
     EXPECT_GE(mart->hud->Count("PulsatingCoupon"), 1) << "the counter pulses 0.825 s after its burst";
+}
+
+// ---------------------------------------------------------------- The file format
+
+// Every key of the player record with a value of its own, as an installed game has them in "Player.es3".
+const nlohmann::json kFullRecord = nlohmann::json::object({
+    {"numberOfProgressedLevel", 101},
+    {"mart1Completion", 1},
+    {"mart2Completion", 2},
+    {"mart3Completion", 3},
+    {"mart4Completion", 4},
+    {"mart5Completion", 5},
+    {"mart6Completion", 6},
+    {"mart7Completion", 7},
+    {"mart8Completion", 8},
+    {"mart9Completion", 9},
+    {"mart10Completion", 10},
+    {"mart11Completion", 11},
+    {"mart12Completion", 12},
+    {"mart13Completion", 13},
+    {"mart14Completion", 14},
+    {"martAnnivCompletion", 15},
+    {"martChristCompletion", 16},
+    {"martCNYCompletion", 17},
+    {"martValCompletion", 18},
+    {"martEasCompletion", 19},
+    {"firstDropOff", true},
+    {"firstPickUp", false},
+    {"cashAmount", 4321},
+    {"<lifeTimeCashAmount>k__BackingField", 98765},
+    {"gemAmount", 3},
+    {"couponAmount", 17},
+    {"highestExtraCash", 250},
+    {"hasUnlockedVan", true},
+    {"hasUnlockedVanMart2", false},
+    {"hasUnlockedVanMart3", true},
+    {"hasUnlockedVanMart4", false},
+    {"hasUnlockedVanMart5", true},
+    {"hasUnlockedVanMart6", false},
+    {"hasUnlockedVanMart7", true},
+    {"hasUnlockedVanMart8", false},
+    {"hasUnlockedVanMart9", true},
+    {"hasUnlockedVanMart10", false},
+    {"hasUnlockedVanMart11", true},
+    {"hasUnlockedVanMart12", false},
+    {"hasUnlockedVanMart13", true},
+    {"hasCoffeeBeenRefunded", true},
+    {"currentStackLevel", 2},
+    {"currentSpeedLevel", 1},
+});
+
+class RecordFormatTest : public CharacterTest {
+protected:
+    nlohmann::json Stored() {
+        SaveStore fresh(env.Data());
+        nlohmann::json record;
+        if (fresh.Cache("Player.es3") && fresh.LoadJson("Player.es3", "Player", record)) return record;
+        return {};
+    }
+};
+
+TEST_F(RecordFormatTest, AnExistingRecordLoadsWholeAndIsWrittenBackKeyForKey) {
+    // Moving the wallet and the record into classes of their own must not lose, rename or add a key.
+    {
+        SaveStore store(env.Data());
+        ASSERT_TRUE(store.SaveJson("Player.es3", "Player", kFullRecord, SaveLocation::Storage));
+    }
+    Prefs::Instance().SetInt("hasTransferredCoup", 1);
+    Prefs::Instance().SetInt("PCoup", 17);
+    mart->Open();
+    EXPECT_EQ(P().cashAmount, 4321);
+    EXPECT_EQ(P().lifeTimeCashAmount, 98765);
+    EXPECT_EQ(P().couponAmount, 17);
+    EXPECT_EQ(P().GetNumberOfProgressedLevel(), 101);
+    EXPECT_EQ(P().GetCompletion(MySceneType::Store14), 14);
+    EXPECT_EQ(P().GetCompletion(MySceneType::EasScene), 19);
+    EXPECT_TRUE(P().HasUnlocked(MySceneType::Store2));
+    EXPECT_FALSE(P().HasUnlocked(MySceneType::Store3));
+    EXPECT_EQ(P().GetHighestExtraCash(), 250);
+    EXPECT_EQ(P().currentStackLevel, 2);
+    // Store1's start writes its table's step count and the completion again; nothing else may change.
+    nlohmann::json expected = kFullRecord;
+    expected["mart1Completion"] = P().GetCompletion(MySceneType::Store1);
+    P().SavePlayerFileNow();
+    EXPECT_EQ(Stored(), expected);
 }
 
 // ---------------------------------------------------------------- Loading
