@@ -19,9 +19,9 @@ nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
     j["scene"] = Scenes::ActiveSceneName();
     j["frames"] = engine.FrameCount();
     j["gameSeconds"] = gameSeconds;
-    j["cash"] = player ? player->CashAmount() : 0;
-    j["lifetimeCash"] = player ? player->LifetimeCashAmount() : 0;
-    j["coupons"] = player ? player->CouponAmount() : 0;
+    j["cash"] = player ? player->Wallet().cashAmount : 0;
+    j["lifetimeCash"] = player ? player->Wallet().lifeTimeCashAmount : 0;
+    j["coupons"] = player ? player->Wallet().couponAmount : 0;
     j["matsCompleted"] = t.matsCompleted;
     j["customersServed"] = t.customersServed;
     j["itemsSold"] = t.itemsSold;

@@ -124,10 +124,10 @@ void GameSingleton::SubmitDesignEvent(std::string_view eventName, std::string_vi
     const std::string sceneType = index >= 0 ? EnumName(static_cast<MySceneType>(index)) : "";
     PublisherSdk::Instance().SubmitDesignEvent(
         eventName, {std::string(p1), std::string(p2), std::string(p3), std::string(p4),
-                    std::to_string(player ? player->CashAmount() : 0), sceneType,
-                    std::to_string(player ? player->ProgressedLevelCount() : 0),
-                    std::to_string(player ? player->LifetimeCashAmount() : 0),
-                    std::to_string(player ? player->CouponAmount() : 0)});
+                    std::to_string(player ? player->Wallet().cashAmount : 0), sceneType,
+                    std::to_string(player ? player->Record().numberOfProgressedLevel : 0),
+                    std::to_string(player ? player->Wallet().lifeTimeCashAmount : 0),
+                    std::to_string(player ? player->Wallet().couponAmount : 0)});
 }
 
 void GameSingleton::SubmitFailSaveProgress(std::string_view title, std::string_view reason) {

@@ -47,13 +47,13 @@ protected:
 TEST_F(WrapperTest, DesignEventAppendsThePlayersStateInOrder) {
     EnterScene(MySceneType::Store5);
     PlayerHumanController& player = *MakePlayer();
-    player.cashAmount = 1234;
-    player.lifeTimeCashAmount = 98765;
-    player.couponAmount = 7;
-    player.numberOfProgressedLevel = 42;
+    player.Wallet().cashAmount = 1234;
+    player.Wallet().lifeTimeCashAmount = 98765;
+    player.Wallet().couponAmount = 7;
+    player.Record().numberOfProgressedLevel = 42;
 
     GameSingleton::SubmitDesignEvent("Earn", "CashierDesk", "", "", "");
-    player.cashAmount = 1300;
+    player.Wallet().cashAmount = 1300;
     GameSingleton::SubmitDesignEvent("Spend", "Mat", "Shelf2", "66");
 
     ASSERT_EQ(PublisherRecords().size(), 2u);
@@ -81,7 +81,7 @@ TEST_F(WrapperTest, DesignEventWithoutAPlayerSendsZeros) {
 // The save loader's report names the failure and its reason and nothing else.
 TEST_F(WrapperTest, FailSaveProgressHasOnlyTheReason) {
     EnterScene(MySceneType::Store2);
-    MakePlayer()->cashAmount = 50;
+    MakePlayer()->Wallet().cashAmount = 50;
     GameSingleton::SubmitFailSaveProgress("Save Failed", "unexpected end of file");
     ASSERT_EQ(PublisherRecords().size(), 1u);
     EXPECT_EQ(PublisherRecords()[0]["name"], "Save Failed");

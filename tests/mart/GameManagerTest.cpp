@@ -168,7 +168,7 @@ TEST_F(GameManagerTest, WithoutAManagerSaveKeysAreTheBareNameAndFileNamesEmpty) 
 
 TEST_F(GameManagerTest, TheAnalyticsWrappersReadThePlayerOfTheRunningMart) {
     GameManager* gm = OpenMart("Store3", 3);
-    AddPlayer(*gm)->cashAmount = 12;
+    AddPlayer(*gm)->Wallet().cashAmount = 12;
     GameSingleton::SubmitDesignEvent("Earn", "Test");
     Destroy(&gm->gameObject());
     engine.Step();
@@ -366,7 +366,7 @@ TEST_F(GameManagerTest, TheLoginCarouselOpensOnceARunAndOnlyWithProgressInTheFir
         GmTestHud* hud = nullptr;
         OpenMart("Store2", 2, [&](GameManager& gm) {
             hud = AddHud(gm);
-            AddPlayer(gm)->mart1Completion = v.completion;
+            AddPlayer(gm)->Record().mart1Completion = v.completion;
         });
         engine.Step();
         EXPECT_EQ(hud->Count("ShowCarousel"), v.carousel ? 1 : 0);

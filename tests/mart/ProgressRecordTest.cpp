@@ -282,7 +282,7 @@ TEST_F(RecordTest, DesksAndWorkersRaiseTheirCountersReportAndSave) {
 TEST_F(RecordTest, MatUnlockCarriesTheLevelBeforeTheIncreaseAndOverallLevelThePlayersCount) {
     Mat("Mat_A", 10, true);
     Mat("Mat_B", 20, false);
-    player->numberOfProgressedLevel = 4;
+    player->Record().numberOfProgressedLevel = 4;
     Open();
     pm().NextLevelMatUnlock(1, 10);
     pm().NextLevel();
@@ -291,7 +291,7 @@ TEST_F(RecordTest, MatUnlockCarriesTheLevelBeforeTheIncreaseAndOverallLevelThePl
     EXPECT_EQ(pm().currentMatUnlockLevel, 2);
     EXPECT_EQ(pm().lastMatActivateUnlockedIndex, 0);
     EXPECT_EQ(pm().currentLevel, 1);
-    EXPECT_EQ(player->numberOfProgressedLevel, 5);
+    EXPECT_EQ(player->Record().numberOfProgressedLevel, 5);
 }
 
 TEST_F(RecordTest, ThePlayersFirstCheckCopiesTheLevelOnce) {
@@ -378,7 +378,7 @@ TEST_F(RecordTest, TheCompletionRateCountsMatsWorkersAndMachineOrAnimalLevels) {
     PmFactory* plot = Factory("Plant_1", MyObjectType::Wheat, FactoryType::Plant);
     plot->currentFactoryLevel = 2;  // plant plots count in neither
     Open();
-    EXPECT_EQ(player->mart1TotalMat, 3 + 6 + 6);
+    EXPECT_EQ(player->Record().mart1TotalMat, 3 + 6 + 6);
     EXPECT_EQ(player->GetCompletion(MySceneType::Store1), 1 + 3 + 4);
 }
 
@@ -401,13 +401,13 @@ TEST_P(ExtraCashTest, TheBaseIsTheCheapestOpenMatRatchetedAndCapped) {
         PmMat* mat = Mat("Mat_" + std::to_string(i), c.mats[i].first, c.mats[i].second != 0, c.mats[i].second == 2);
         if (c.mats[i].second == 3) mat->progressType = ProgressType::Completed;
     }
-    player->highestExtraCash = c.highest;
-    player->martMaxIdleIncomeList = {c.maxIdle};  // Store1's entry
+    player->Record().highestExtraCash = c.highest;
+    player->Record().martMaxIdleIncomeList = {c.maxIdle};  // Store1's entry
     mart->pm->ratioForExtraCash = c.ratio;
     Open();
     pm().lastMatActivateUnlockedIndex = c.lastPaidIndex;
     EXPECT_EQ(pm().GetCurrentMinimumMatActivateCost(), c.expected);
-    EXPECT_EQ(player->highestExtraCash, c.highestAfter);
+    EXPECT_EQ(player->Record().highestExtraCash, c.highestAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -128,7 +128,7 @@ TEST_F(SaveTest, FirstRunCachesNothingAndThePlayersFirstOwnSaveStartsThePlayerFi
     EXPECT_EQ(Stored(ProgressManager::kPlayerFileName, "Player")["cashAmount"], 0);
     EXPECT_EQ(Prefs::Instance().GetInt(ProgressManager::kPlayerKeyCount), 1);
 
-    player->cashAmount = 9;
+    player->Wallet().cashAmount = 9;
     player->SaveData();
     m.pm->SaveGame();
     EXPECT_EQ(Stored(ProgressManager::kPlayerFileName, "Player")["cashAmount"], 9);
@@ -244,7 +244,7 @@ TEST_F(SaveTest, ADamagedFileWithoutBackupIsKeptAsideAndWrittenAfresh) {
     EXPECT_EQ(DesignEvents("Restore Save Failed").size(), 1u);
     EXPECT_EQ(SaveTestDir::ReadText(env.Data() / "Player.es3.corrupt"), "not a save file");
     EXPECT_EQ(m.pm->currentLevel, 7);  // the progress file after it still loaded
-    player->cashAmount = 4;
+    player->Wallet().cashAmount = 4;
     player->SaveData();
     m.pm->SaveGame();
     EXPECT_EQ(Stored("Player.es3", "Player")["cashAmount"], 4);
@@ -339,9 +339,9 @@ TEST_F(SaveTest, APaidMatsSaveWritesEveryFileWithTheNewLevels) {
     engine->Step();
     player->SaveData();
     m.pm->SaveGame();  // every station's record is in the cache now
-    player->cashAmount = 15;
+    player->Wallet().cashAmount = 15;
     m.pm->ShouldSaveMatFile();
-    player->cashAmount -= 10;
+    player->Wallet().cashAmount -= 10;
     mat->Complete();
     EXPECT_EQ(Stored(kMatFile, "Mat_A_Store2")["isCompletedAndShouldBeTurnedOff"], true);
     EXPECT_EQ(Stored("Player.es3", "Player")["cashAmount"], 5);
@@ -405,14 +405,14 @@ TEST_F(SaveTest, AFullDiskShowsSaveFailedTheGameGoesOnAndTheNextSaveAfterSpaceIs
     PlayerHumanController* player = m.AddPlayer();
     m.Open();
     m.pm->_saveGameTimer = 0.5f;
-    player->cashAmount = 10;
+    player->Wallet().cashAmount = 10;
     player->SaveData();
     engine->StepSeconds(0.6);
     ASSERT_EQ(Stored("Player.es3", "Player")["cashAmount"], 10);
     ASSERT_EQ(Prefs::Instance().GetInt(ProgressManager::kPlayerKeyCount), 1);
 
     SaveStore::Instance().FailNextWrites(1000);
-    player->cashAmount = 25;
+    player->Wallet().cashAmount = 25;
     // A new record in the player file while the disk is full: its count must not be recorded yet.
     ASSERT_TRUE(SaveStore::Instance().SaveValue("Player.es3", "MyObjectManager", 1));
     engine->StepSeconds(0.6);
@@ -426,7 +426,7 @@ TEST_F(SaveTest, AFullDiskShowsSaveFailedTheGameGoesOnAndTheNextSaveAfterSpaceIs
 
     engine->StepSeconds(2);  // the game goes on, each autosave trying again
     EXPECT_GE(screens.size(), 3u);
-    player->cashAmount = 30;
+    player->Wallet().cashAmount = 30;
 
     SaveStore::Instance().FailNextWrites(0);
     const size_t shown = screens.size();
@@ -440,18 +440,18 @@ TEST_F(SaveTest, TravellingWhileTheDiskIsFullKeepsTheUnsavedCopyForTheNextMart) 
     PmMartScene& m = NewMart();
     PlayerHumanController* player = m.AddPlayer();
     m.Open();
-    player->cashAmount = 10;
+    player->Wallet().cashAmount = 10;
     player->SaveData();
     m.pm->SaveGame();
     SaveStore::Instance().FailNextWrites(1000);
-    player->cashAmount = 40;
+    player->Wallet().cashAmount = 40;
     m.pm->SaveGame();  // the travel step's save
     ASSERT_FALSE(screens.empty());
 
     PmMartScene& next = NewMart("Store3", 3);
     PlayerHumanController* arrived = next.AddPlayer();
     next.Open();
-    EXPECT_EQ(arrived->cashAmount, 40);
+    EXPECT_EQ(arrived->Wallet().cashAmount, 40);
     SaveStore::Instance().FailNextWrites(0);
     next.pm->SaveGame();
     EXPECT_EQ(Stored("Player.es3", "Player")["cashAmount"], 40);

@@ -31,7 +31,7 @@ protected:
     void Build(int price, int cash) {
         mat = mart->AddUnlockMat("Unlock", kMatAt, price);
         mart->Open();
-        P().cashAmount = cash;
+        P().Wallet().cashAmount = cash;
     }
     void WalkOn() { ASSERT_TRUE(mart->WalkTo(kMatAt, 600, 0.25f, [&] { return mat->steppedOn > 0; })); }
     std::vector<int> Amounts() const {
@@ -55,7 +55,7 @@ TEST_P(PayTableTest, PaysInGrowingTicksThenTheLastTenOneByOneAndNeverMoreThanThe
     const std::vector<int> amounts = Amounts();
     ASSERT_EQ(amounts.size(), c.ticks);
     EXPECT_EQ(std::accumulate(amounts.begin(), amounts.end(), 0), c.price);
-    EXPECT_EQ(P().cashAmount, 1000000 - c.price);
+    EXPECT_EQ(P().Wallet().cashAmount, 1000000 - c.price);
     EXPECT_EQ(mat->payments.front().frame - mat->steppedOnFrame, c.firstFrame);
     EXPECT_EQ(mat->payments.back().frame - mat->steppedOnFrame, c.lastFrame);
     EXPECT_EQ(std::vector<int>(amounts.begin(), amounts.begin() + static_cast<long>(c.firstAmounts.size())),
@@ -94,7 +94,7 @@ TEST_F(PayingTest, NeverPaysMoreThanTheWalletHoldsAndShakesTheCounterOnceEmpty) 
     WalkOn();
     mart->StepSeconds(6);
     EXPECT_EQ(Amounts(), (std::vector<int>{1, 2, 3, 3, 4, 4, 3}));
-    EXPECT_EQ(P().cashAmount, 0);
+    EXPECT_EQ(P().Wallet().cashAmount, 0);
     EXPECT_EQ(mat->Paid(), 20);
     EXPECT_GT(mart->hud->Count("ShakingCash"), 3) << "every tick with an empty wallet shakes the counter";
     ASSERT_TRUE(mart->WalkTo({0, 0, 0}));
@@ -108,7 +108,7 @@ TEST_F(PayingTest, WithNoCashNothingIsPaidAndEveryTickShakes) {
     mart->StepSeconds(4);
     EXPECT_TRUE(mat->payments.empty());
     EXPECT_GE(mart->hud->Count("ShakingCash"), 5);
-    EXPECT_EQ(P().cashAmount, 0);
+    EXPECT_EQ(P().Wallet().cashAmount, 0);
 }
 
 TEST_F(PayingTest, LeavingAndEnteringAgainRestartsTheWaitAndTheTickAmount) {
@@ -199,7 +199,7 @@ TEST_F(PayingTest, APaymentRunsFromTheWalletThroughPooledCoinsIntoTheMatBaseAndI
     auto* sink = mart->AddMat<SinkingCashMat>("Unlock", PlayerController::kInputMatLayer, kMatAt);
     sink->price = 40;
     mart->Open();
-    P().cashAmount = 100;
+    P().Wallet().cashAmount = 100;
     ASSERT_TRUE(mart->WalkTo(kMatAt, 600, 0.25f, [&] { return !P().matInputControllerList.empty(); }));
     ASSERT_TRUE(engine.StepUntil([&] { return !sink->coins.empty(); }, 60 * 3));
 
@@ -209,20 +209,20 @@ TEST_F(PayingTest, APaymentRunsFromTheWalletThroughPooledCoinsIntoTheMatBaseAndI
     EXPECT_EQ(first->myObjectType, MyObjectType::Coin);
     EXPECT_TRUE(PoolPolicy::Contains(mart->gm->itemPool->managed_list, first->gameObject()));
     EXPECT_EQ(first->transform().Parent(), &sink->transform());
-    EXPECT_EQ(P().cashAmount, 100 - sink->received[0]);
+    EXPECT_EQ(P().Wallet().cashAmount, 100 - sink->received[0]);
     EXPECT_EQ(sink->CurrentProgressForAnim, 0) << "a coin counts only once it has landed";
 
     ASSERT_TRUE(engine.StepUntil([&] { return sink->completions > 0; }, 60 * 20));
     EXPECT_EQ(sink->completions, 1);
     EXPECT_EQ(std::accumulate(sink->received.begin(), sink->received.end(), 0), 40);
     EXPECT_EQ(sink->CurrentProgressForAnim, 40);
-    EXPECT_EQ(P().cashAmount, 60);
+    EXPECT_EQ(P().Wallet().cashAmount, 60);
     EXPECT_FALSE(P().isOnInputCashMat);
     for (const auto& coin : sink->coins) EXPECT_FALSE(coin->gameObject().ActiveSelf()) << "every coin went back";
 
     // The completion wrote the drained wallet to storage.
     nlohmann::json stored;
-    ASSERT_TRUE(SaveStore::Instance().LoadJson(PlayerHumanController::kPlayerFile, P().gameObject().Name(), stored,
+    ASSERT_TRUE(SaveStore::Instance().LoadJson(PlayerRecord::kPlayerFile, P().gameObject().Name(), stored,
                                                SaveLocation::Storage));
     EXPECT_EQ(stored["cashAmount"], 60);
     EXPECT_EQ(stored["numberOfProgressedLevel"], 1);

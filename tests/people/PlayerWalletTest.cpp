@@ -83,7 +83,7 @@ TEST_F(WalletTest, CarryUpgradesWalkThePriceListThenStopAndDoNotCountAsProgress)
         EXPECT_FLOAT_EQ(mart->maxSlot->transform.LocalPosition().y, limits[level] * 1.3f + 3.1f);
         P().UpgradeCarryingLimit();
     }
-    EXPECT_EQ(P().numberOfProgressedLevel, 0) << "the player's own carry upgrade adds no progress";
+    EXPECT_EQ(P().Record().numberOfProgressedLevel, 0) << "the player's own carry upgrade adds no progress";
     EXPECT_EQ(StoredRecord().value("currentStackLevel", -1), 6) << "each carry upgrade writes the player file";
 }
 
@@ -102,26 +102,26 @@ TEST_F(WalletTest, TheRankGateReadsTheRequirementOfTheCurrentLevelAndNothingPast
 // ---------------------------------------------------------------- Wallet operations
 
 TEST_F(WalletTest, WalletOperationsSaturateAtTheLimitAndNeverGoNegative) {
-    P().cashAmount = INT_MAX - 10;
-    P().lifeTimeCashAmount = INT_MAX - 3;
+    P().Wallet().cashAmount = INT_MAX - 10;
+    P().Wallet().lifeTimeCashAmount = INT_MAX - 3;
     P().AddCash(100);
-    EXPECT_EQ(P().cashAmount, INT_MAX);
-    EXPECT_EQ(P().lifeTimeCashAmount, INT_MAX);
+    EXPECT_EQ(P().Wallet().cashAmount, INT_MAX);
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount, INT_MAX);
     P().GiveExtraCash(INT_MAX, 0);
     P().GiveExtraCashImmediateSaveGame(INT_MAX, 0);
     P().GiveExtraCashNoAnim(INT_MAX);
-    EXPECT_EQ(P().cashAmount, INT_MAX);
+    EXPECT_EQ(P().Wallet().cashAmount, INT_MAX);
     // Storage keeps the saturated amount, which loads back as it is instead of as a wiped wallet.
     EXPECT_EQ(StoredRecord().value("cashAmount", 0), INT_MAX);
 
-    P().cashAmount = 40;
+    P().Wallet().cashAmount = 40;
     EXPECT_FALSE(P().ReduceCashImmediateSave(41));
     EXPECT_FALSE(P().ReduceCashImmediateSave(-5));
-    EXPECT_EQ(P().cashAmount, 40);
+    EXPECT_EQ(P().Wallet().cashAmount, 40);
     EXPECT_TRUE(P().ReduceCashImmediateSave(40));
-    EXPECT_EQ(P().cashAmount, 0);
+    EXPECT_EQ(P().Wallet().cashAmount, 0);
     P().GiveExtraCash(-20, 0);
-    EXPECT_EQ(P().cashAmount, 0);
+    EXPECT_EQ(P().Wallet().cashAmount, 0);
 }
 
 TEST_F(WalletTest, SpendingWritesThePlayerFileAtOnce) {
@@ -135,16 +135,16 @@ TEST_F(WalletTest, SpendingWritesThePlayerFileAtOnce) {
 TEST_F(WalletTest, AGrantBurstsAndCountsUpFromTheOldAmountWhileAZeroGrantOnlyReports) {
     EventProbe* probe = mart->Add("Probe")->AddComponent<EventProbe>();
     EventManager::StartListeningEventForScore("PlayerCash", probe, &EventProbe::OnScore);
-    P().cashAmount = 50;
+    P().Wallet().cashAmount = 50;
     P().GiveExtraCash(0, 0.5f);
     EXPECT_EQ(mart->hud->Count("ShowCashExplosion"), 0);
     EXPECT_EQ(probe->scores, (std::vector<int>{50}));
 
     mart->hud->cashTexts.clear();
-    const int lifetime = P().lifeTimeCashAmount;
+    const int lifetime = P().Wallet().lifeTimeCashAmount;
     P().GiveExtraCash(300, 0);
-    EXPECT_EQ(P().cashAmount, 350) << "the wallet changes at once";
-    EXPECT_EQ(P().lifeTimeCashAmount, lifetime + 300);
+    EXPECT_EQ(P().Wallet().cashAmount, 350) << "the wallet changes at once";
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount, lifetime + 300);
     EXPECT_EQ(mart->hud->Count("ShowCashExplosion"), 1);
     EXPECT_EQ(probe->scores.back(), 350);
     mart->StepSeconds(0.8);
@@ -161,10 +161,10 @@ TEST_F(WalletTest, AGrantBurstsAndCountsUpFromTheOldAmountWhileAZeroGrantOnlyRep
 
     // Idle income raises cash but not lifetime cash.
     P().GiveExtraCashImmediateSaveGame(10, 0);
-    EXPECT_EQ(P().lifeTimeCashAmount, lifetime + 300);
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount, lifetime + 300);
     P().RefundCoffee(40);
     P().RefundCoffee(40);
-    EXPECT_EQ(P().cashAmount, 400) << "the refund is paid once";
+    EXPECT_EQ(P().Wallet().cashAmount, 400) << "the refund is paid once";
 }
 
 TEST_F(WalletTest, PlayerCouponFiresOnlyAsTheCountLeavesOrReachesZero) {
@@ -258,9 +258,9 @@ TEST_F(RecordFormatTest, AnExistingRecordLoadsWholeAndIsWrittenBackKeyForKey) {
     Prefs::Instance().SetInt("hasTransferredCoup", 1);
     Prefs::Instance().SetInt("PCoup", 17);
     mart->Open();
-    EXPECT_EQ(P().cashAmount, 4321);
-    EXPECT_EQ(P().lifeTimeCashAmount, 98765);
-    EXPECT_EQ(P().couponAmount, 17);
+    EXPECT_EQ(P().Wallet().cashAmount, 4321);
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount, 98765);
+    EXPECT_EQ(P().Wallet().couponAmount, 17);
     EXPECT_EQ(P().GetNumberOfProgressedLevel(), 101);
     EXPECT_EQ(P().GetCompletion(MySceneType::Store14), 14);
     EXPECT_EQ(P().GetCompletion(MySceneType::EasScene), 19);
@@ -289,9 +289,9 @@ TEST_F(WalletLoadTest, ANegativeWalletLoadsAsZeroAndFileCouponsMoveIntoThePrefer
     SaveRecord({{"cashAmount", -40}, {"<lifeTimeCashAmount>k__BackingField", 900}, {"couponAmount", 7},
                 {"currentStackLevel", -2}, {"mart2Completion", 12}});
     mart->Open();
-    EXPECT_EQ(P().cashAmount, 0);
-    EXPECT_EQ(P().lifeTimeCashAmount, 900);
-    EXPECT_EQ(P().couponAmount, 7);
+    EXPECT_EQ(P().Wallet().cashAmount, 0);
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount, 900);
+    EXPECT_EQ(P().Wallet().couponAmount, 7);
     EXPECT_EQ(Prefs::Instance().GetInt("PCoup"), 7);
     EXPECT_EQ(Prefs::Instance().GetInt("hasTransferredCoup"), 1);
     EXPECT_EQ(P().currentStackLevel, 0);
@@ -305,8 +305,8 @@ TEST_F(WalletLoadTest, OnceTransferredTheCouponsComeFromThePreferenceNotTheFile)
     Prefs::Instance().SetInt("hasTransferredCoup", 1);
     Prefs::Instance().SetInt("PCoup", 2);
     mart->Open();
-    EXPECT_EQ(P().couponAmount, 2);
-    EXPECT_FALSE(P().couponAmountZero);
+    EXPECT_EQ(P().Wallet().couponAmount, 2);
+    EXPECT_FALSE(P().Wallet().couponAmountZero);
 }
 
 // ---------------------------------------------------------------- The record across marts
@@ -316,7 +316,7 @@ TEST_F(WalletTest, CompletionRatesAndTheProgressCountFollowTheCurrentMart) {
     EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::Store1), 0.25f);
     P().IncreaseNumberOfProgressLevel(2);
     EXPECT_EQ(P().GetCompletion(MySceneType::Store1), 12);
-    EXPECT_EQ(P().numberOfProgressedLevel, 2);
+    EXPECT_EQ(P().Record().numberOfProgressedLevel, 2);
     auto events = DesignEvents("MartCompletion");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0][0], "30");
@@ -326,7 +326,7 @@ TEST_F(WalletTest, CompletionRatesAndTheProgressCountFollowTheCurrentMart) {
     events = DesignEvents("MartCompletion");
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1][0], "29");
-    P().mart3Completion = 200;
+    P().Record().mart3Completion = 200;
     EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::Store3), 1.0f) << "more than the total is complete";
     EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::HalScene), 0.0f);
     EXPECT_EQ(P().GetCompletion(MySceneType::CityMap), 0);
@@ -338,7 +338,7 @@ TEST_F(WalletTest, VanFlagsOpenEachMartFromThePreviousOneAndOnlyRegularMarts) {
         MySceneType scene;
         bool unlocked, previous;  // with vans 1 to 4 bought
     };
-    P().hasUnlockedVan = P().hasUnlockedVanMart2 = P().hasUnlockedVanMart3 = P().hasUnlockedVanMart4 = true;
+    P().Record().hasUnlockedVan = P().Record().hasUnlockedVanMart2 = P().Record().hasUnlockedVanMart3 = P().Record().hasUnlockedVanMart4 = true;
     const Row rows[] = {
         {MySceneType::Store1, true, true},   {MySceneType::Store2, true, true},   {MySceneType::Store3, true, true},
         {MySceneType::Store5, true, true},   {MySceneType::Store6, false, true},  {MySceneType::Store7, false, false},
@@ -355,7 +355,7 @@ TEST_F(WalletTest, VanFlagsOpenEachMartFromThePreviousOneAndOnlyRegularMarts) {
 
 TEST_F(WalletTest, TheFirstMartsVanArmsRemindersAndTheEventButtons) {
     P().UnlockVan();
-    EXPECT_TRUE(P().hasUnlockedVan);
+    EXPECT_TRUE(P().Record().hasUnlockedVan);
     EXPECT_EQ(mart->hud->Count("UnlockEvent"), 1);
     EXPECT_TRUE(GameSingleton::ShouldSendNotification());
 }
@@ -371,9 +371,9 @@ TEST_F(WalletTest, IdleCeilingsAndTheExtraCashCap) {
     P().UpdateHighestExtraCashCap();
     EXPECT_EQ(P().GetHighestExtraCashWithCap(), 500);
     // Mart 12's van bought, mart 13's not: mart 13's ceiling.
-    P().hasUnlockedVanMart12 = true;
+    P().Record().hasUnlockedVanMart12 = true;
     P().UpdateHighestExtraCashCap();
-    EXPECT_EQ(P().highestExtraCashCap, 2900);
+    EXPECT_EQ(P().Record().highestExtraCashCap, 2900);
     EXPECT_EQ(P().GetHighestExtraCashWithCap(), 2900);
 }
 
@@ -388,7 +388,7 @@ TEST_F(SeasonalWalletTest, SeasonalMartsHaveAFixedIdleCeilingAndTheirOwnRecord) 
     // The progress manager hands in the mart's steps at start; this mart's table has 105.
     P().UpdateCompletionRate(105, 0);
     P().IncreaseNumberOfProgressLevel(21);
-    EXPECT_EQ(P().martChristCompletion, 21);
+    EXPECT_EQ(P().Record().martChristCompletion, 21);
     EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::ChristmasScene), 0.2f);
 }
 

@@ -205,7 +205,7 @@ TEST_F(GoodsMovesTest, ANoteCollectedTwiceInOneFrameIsCreditedOnce) {
     note->NewMoveCashTo({0, 0, 5}, false, *pile, *carrier);
     note->NewMoveCashTo({0, 0, 5}, false, *pile, *carrier);
     StepSeconds(0.3);
-    EXPECT_EQ(carrier->cashAmount, 1);
+    EXPECT_EQ(carrier->Wallet().cashAmount, 1);
     EXPECT_EQ(pile->GetOutputAmount(), 0);
     EXPECT_FALSE(note->gameObject().ActiveSelf());  // back in its pool
 }
@@ -256,23 +256,23 @@ protected:
 TEST_F(ThiefCashTest, ANoteTouchingTheGroundFliesToThePlayerAtOnceAndOnlyOnce) {
     StepSeconds(0.2);
     Touch(0);
-    ASSERT_EQ(carrier->cashAmount, 1);
+    ASSERT_EQ(carrier->Wallet().cashAmount, 1);
     EXPECT_TRUE(note->myCollider->isTrigger);
     EXPECT_EQ(note->myCollider->size, (Vec3{4, 2, 4}));
     EXPECT_TRUE(note->myRigidBody->isKinematic);
     // The player's own flight took it: it refuses a note still marked as picked up.
     StepSeconds(1);                // the 0.5 s timer must not hand it over a second time
-    EXPECT_EQ(carrier->cashAmount, 1);
-    EXPECT_EQ(carrier->lifeTimeCashAmount, 1);
+    EXPECT_EQ(carrier->Wallet().cashAmount, 1);
+    EXPECT_EQ(carrier->Wallet().lifeTimeCashAmount, 1);
 }
 
 TEST_F(ThiefCashTest, ANoteStuckInTheAirIsCollectedHalfASecondAfterItsPush) {
     Touch(12);  // a customer is no ground
     StepSeconds(0.45);
-    EXPECT_EQ(carrier->cashAmount, 0);
+    EXPECT_EQ(carrier->Wallet().cashAmount, 0);
     EXPECT_TRUE(note->pickedUp);  // not to be taken by contact yet
     StepSeconds(0.1);
-    EXPECT_EQ(carrier->cashAmount, 1);
+    EXPECT_EQ(carrier->Wallet().cashAmount, 1);
 }
 
 TEST_F(ThiefCashTest, TheDroppedNoteIsASolidFallingBodyOnTheLooseGoodsLayer) {
