@@ -13,7 +13,6 @@
 #include "game/mart/SharedTypes.h"
 #include "platform/motion/Animation.h"
 #include "platform/visuals/Particles.h"
-#include "game/stations/StoreLinks.h"
 
 class Collider;
 class MatController;
