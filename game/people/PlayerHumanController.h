@@ -92,10 +92,10 @@ public:
     static void RegisterMethods(MethodTable& t);
 
     // ---------------------------------------------------------------- Parts
-    PlayerWallet& Wallet() const { return Part<PlayerWallet>(); }
-    PlayerRecord& Record() const { return Part<PlayerRecord>(); }
-    PlayerMapMode& MapMode() const { return Part<PlayerMapMode>(); }
-    PlayerThiefChase& Chase() const { return Part<PlayerThiefChase>(); }
+    PlayerWallet& Wallet() const { return Part(wallet_); }
+    PlayerRecord& Record() const { return Part(record_); }
+    PlayerMapMode& MapMode() const { return Part(mapMode_); }
+    PlayerThiefChase& Chase() const { return Part(chase_); }
     // The HUD hub of the running mart, or null.
     static CharacterHudLink* MartHud();
     // The mart's progress manager; a missing one is reported once, naming the field.
@@ -241,11 +241,14 @@ protected:
     void Update() override;
 
 private:
-    // The part of kind T on this object, added with its defaults when missing.
+    // The part of kind T on this object, added with its defaults when missing; kept for the next call.
     template <class T>
-    T& Part() const {
-        if (T* part = GetComponent<T>()) return *part;
-        return *gameObject().AddComponent<T>();
+    T& Part(Handle<T>& kept) const {
+        if (T* part = kept.Get()) return *part;
+        T* part = GetComponent<T>();
+        if (!part) part = gameObject().AddComponent<T>();
+        kept = Handle<T>(part);
+        return *part;
     }
     JoystickInput* Stick() const;
     void TakeJoystick(JoystickInput* input);
@@ -262,4 +265,8 @@ private:
 
     double controlReturnAt_ = 0;
     bool controlHeldForGood_ = false;
+    mutable Handle<PlayerWallet> wallet_;
+    mutable Handle<PlayerRecord> record_;
+    mutable Handle<PlayerMapMode> mapMode_;
+    mutable Handle<PlayerThiefChase> chase_;
 };
