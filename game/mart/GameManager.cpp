@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "game/hud/CanvasManager.h"
+#include "game/goods/MyObjectManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/MartTable.h"
 #include "game/mart/MyVantor.h"
-#include "game/mart/PlayerStats.h"
+#include "game/mart/ProgressManager.h"
 #include "game/mart/SoundManager.h"
 #include "game/mart/TimeManager.h"
+#include "game/people/CameraController.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/ui/Canvas.h"
 #include "platform/core/Log.h"
 #include "platform/visuals/Particles.h"
@@ -77,16 +80,11 @@ void GameManager::Awake() {
         _saveProgressFileName = mart->files.progress;
         _saveMatCarFileName = mart->files.car;
     }
-
-    // The analytics wrappers read the player of whichever mart runs at the moment they send.
-    PlayerStats::SetSource([]() -> const PlayerStats* {
-        GameManager* gm = instance.Get();
-        return gm ? LinkOf<PlayerStats>(gm->playerHumanInstance) : nullptr;
-    });
 }
 
 void GameManager::Start() {
-    MartPlayerLink* player = Player();
+    // Only read when there; the calls that cannot do without the player report its absence.
+    PlayerHumanController* player = playerHumanInstance.Get();
     if (player && player->GetMart1Completion() > 0 && GameSingleton::ShouldShowLoginPopUp()) {
         if (CanvasManager* hud = Hud()) hud->ShowCarousel();
         GameSingleton::HasShownLoginPopUp();
@@ -98,7 +96,8 @@ void GameManager::Start() {
 
     if (sceneIndex >= 1 && !IsSeasonalMart(sceneIndex)) Prefs::Instance().SetInt("LastSceneIndex_V15", sceneIndex);
 
-    if (auto* catalogue = Engine::Current().FindFirstObjectOfType<GoodsCatalogueLink>(true)) {
+    // The catalogue lives in the loading scene; a mart opened on its own (tests, tools) runs without it.
+    if (auto* catalogue = Engine::Current().FindFirstObjectOfType<MyObjectManager>(true)) {
         catalogue->NewSceneStartListeningToSaveAgain();
         catalogue->SetCurrentScene(sceneIndex);
     }
@@ -113,10 +112,9 @@ bool GameManager::IsSeasonalMart(int buildIndex) {
 
 CanvasManager* GameManager::Hud() const { return canvasManagerInstance.Get(); }
 
-MartPlayerLink* GameManager::Player() const {
-    auto* player = LinkOf<MartPlayerLink>(playerHumanInstance);
-    if (!player && playerHumanInstance.Id().index != 0)
-        Log::Warning("GameManager: the registered player does not take the manager's calls");
+PlayerHumanController* GameManager::Player() const {
+    PlayerHumanController* player = playerHumanInstance.Get();
+    if (!player) ReportMissingReference("playerHumanInstance");
     return player;
 }
 
@@ -160,7 +158,8 @@ void GameManager::BoostCash(float duration) {
     gm->cashBoosted = true;
     gm->CancelInvoke("NormalCash");
     gm->Invoke("NormalCash", remaining);
-    if (auto* boosts = LinkOf<MartBoostLink>(gm->progressManagerInstance)) boosts->ActivateCashierBoostParticle(remaining);
+    if (ProgressManager* pm = gm->progressManagerInstance.Get()) pm->ActivateCashierBoostParticle(remaining);
+    else gm->ReportMissingReference("progressManagerInstance");
 }
 
 void GameManager::NormalCash() {
@@ -216,7 +215,8 @@ void GameManager::SetWorldCanvasHoldersActive(bool active) {
 }
 
 void GameManager::FaceUiCamera(GameObject& obj) const {
-    auto* rig = LinkOf<MartCameraLink>(cameraInstance);
+    CameraController* rig = cameraInstance.Get();
+    if (!rig) ReportMissingReference("cameraInstance");
     Camera* uiCam = rig ? rig->UiCamera() : nullptr;
     if (auto* canvas = obj.GetComponentInChildren<Canvas>(true)) canvas->worldCamera = Handle<Camera>(uiCam);
 }
@@ -394,13 +394,13 @@ void GameManager::GoIntoMapMode() {
         if (auto* m = map->GetComponentInChildren<MartMapLink>(true))
             vanPosition = m->GetPositionForScene(static_cast<MySceneType>(sceneIndex));
     }
-    if (MartPlayerLink* player = Player()) player->GoIntoMapMode(vanPosition);
+    if (PlayerHumanController* player = Player()) player->GoIntoMapMode(vanPosition);
 }
 
 void GameManager::GoIntoPlayMode() {
     mapMode = false;
     if (GameObject* map = mapInstance.Get()) map->SetActive(false);
-    if (MartPlayerLink* player = Player()) player->GoIntoPlayMode();
+    if (PlayerHumanController* player = Player()) player->GoIntoPlayMode();
 }
 
 // ---------------------------------------------------------------- Idle income and the background

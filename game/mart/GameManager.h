@@ -5,10 +5,8 @@
 // colours; the switch to the 3D map; the idle-income check; and the idle stamp and reminders when the app
 // goes to the background.
 //
-// The managers of the layers above (player, camera rig, HUD hub, shelf and customer managers) register
-// themselves in their creation step (`GameManager::instance->canvasManagerInstance = this;`). The HUD hub is
-// called by its own class; calls into the others still go through the interfaces of MartLinks.h, and
-// operations that hand out their classes are templates, instantiated by the layer that knows the class.
+// The mart's other managers (player, camera rig, HUD hub, shelf and customer managers) register themselves
+// in their creation step (`GameManager::instance->canvasManagerInstance = this;`).
 
 #include <string>
 #include <string_view>
@@ -212,7 +210,8 @@ private:
     bool IsHeldWhileHidden(const GameObject& obj) const;
     void FaceUiCamera(GameObject& obj) const;
     CanvasManager* Hud() const;
-    MartPlayerLink* Player() const;
+    // The registered player; a missing one is reported once, naming the field.
+    PlayerHumanController* Player() const;
 
     bool worldCanvasHidden_ = false;
     std::vector<ObjectId> heldWhileHidden_;

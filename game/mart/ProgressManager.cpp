@@ -12,6 +12,9 @@
 #include "game/mart/GameSingleton.h"
 #include "game/mart/MartBoosts.h"
 #include "game/mart/SaveFiles.h"
+#include "game/people/CameraController.h"
+#include "game/people/PlayerHumanController.h"
+#include "game/stations/TrashBinController.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
@@ -105,7 +108,7 @@ void ProgressManager::Start() {
     if (!GameSingleton::ShouldSendNotification() && currentNumberOfMachines > 0)
         GameSingleton::ShouldStartSendingNotification();
     NumberWorkers();
-    if (ProgressPlayerLink* player = Player())
+    if (PlayerHumanController* player = Player(false))
         currentMartDoubleMaxIdleIncome = Saturate(2LL * player->GetCurrentSceneMaxIdleIncome());
 }
 
@@ -510,7 +513,7 @@ void ProgressManager::NextLevelMatUnlock(int matIndex, int pricePaid) {
 }
 
 void ProgressManager::NextLevel() {
-    ProgressPlayerLink* player = Player();
+    PlayerHumanController* player = Player(true);
     GameSingleton::SubmitGAProgressionCompleted("OverallLevel", player ? player->GetNumberOfProgressedLevel() : 0);
     if (player) player->IncreaseNumberOfProgressLevel(1);
     ++currentLevel;
@@ -607,10 +610,15 @@ Transform* ProgressManager::GetCashierTransform() const {
 }
 
 void ProgressManager::ShowTrashBin() {
-    auto* bin = dynamic_cast<Component*>(GetComponentInChildren<TrashBinLink>(false));
+    TrashBinController* bin = GetComponentInChildren<TrashBinController>(false);
+    if (!bin) return;
     const GameManager* gm = GameManager::instance.Get();
-    auto* camera = gm ? LinkOf<HighlightCameraLink>(gm->cameraInstance) : nullptr;
-    if (bin && camera) camera->ImmediateHighlightFor(bin->transform());
+    CameraController* camera = gm ? gm->cameraInstance.Get() : nullptr;
+    if (!camera) {
+        if (gm) gm->ReportMissingReference("cameraInstance");
+        return;
+    }
+    camera->ImmediateHighlightFor(bin->transform());
 }
 
 void ProgressManager::CheckPlayerProgress() {
@@ -626,7 +634,7 @@ void ProgressManager::CheckPlayerProgress() {
     }
     for (const auto& h : allWorkerList)
         if (auto* w = LinkAt<WorkerLink>(h)) done += static_cast<long long>(w->GetSpeedLevel()) + w->GetStackLevel();
-    if (ProgressPlayerLink* player = Player()) player->UpdateCompletionRate(Saturate(total), Saturate(done));
+    if (PlayerHumanController* player = Player(false)) player->UpdateCompletionRate(Saturate(total), Saturate(done));
 }
 
 int ProgressManager::GetCurrentMinimumMatActivateCost() {
@@ -648,7 +656,7 @@ int ProgressManager::GetCurrentMinimumMatActivateCost() {
                                   : nullptr;
         m = last ? last->GetPrice() : currentMartDoubleMaxIdleIncome;
     }
-    if (ProgressPlayerLink* player = Player()) {
+    if (PlayerHumanController* player = Player(true)) {
         if (m >= player->GetHighestExtraCash()) player->SetHighestExtraCash(Saturate(m));
         else m = player->GetHighestExtraCash();
     }
@@ -677,11 +685,13 @@ void ProgressManager::SpeedUpAllWorkersBy(float amount, float duration) {
     MartBoosts::SpeedUpAllWorkersBy(workerShelfList, workerChefList, workerFarmerList, workerCashierList, amount, duration);
 }
 
-// ================================================================ Links
+// ================================================================ Player and HUD
 
-ProgressPlayerLink* ProgressManager::Player() const {
+PlayerHumanController* ProgressManager::Player(bool required) const {
     const GameManager* gm = GameManager::instance.Get();
-    return gm ? LinkOf<ProgressPlayerLink>(gm->playerHumanInstance) : nullptr;
+    PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr;
+    if (!player && required && gm) gm->ReportMissingReference("playerHumanInstance");
+    return player;
 }
 
 CanvasManager* ProgressManager::Hud() const {

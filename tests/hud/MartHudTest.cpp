@@ -137,7 +137,7 @@ TEST_F(FirstMartWalletTest, TheCountersShowTheWalletAndFollowEveryGrantAndSpend)
     EXPECT_EQ(Coupons(), "4");
 
     player->GiveExtraCash(1500, 0);
-    EXPECT_EQ(player->cashAmount, 1620);
+    EXPECT_EQ(player->Wallet().cashAmount, 1620);
     mart->StepSeconds(0.5);
     EXPECT_EQ(Flying(), 20) << "1500 cash flies 20 icons";
     mart->StepSeconds(1.4);

@@ -15,13 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "game/goods/MyObjectManager.h"
+#include "game/mart/EventManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/MartTable.h"
 #include "game/mart/MartBoosts.h"
 #include "game/mart/MyVantor.h"
-#include "game/mart/PlayerStats.h"
+#include "game/mart/ProgressManager.h"
 #include "game/mart/TimeManager.h"
+#include "game/people/CameraController.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/services/Analytics.h"
 #include "platform/visuals/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -34,22 +38,7 @@
 
 namespace {
 
-// ---------------------------------------------------------------- Stand-ins for the layers above
-
-class GmTestPlayer : public Component, public MartPlayerLink, public PlayerStats {
-    PLUMBURY_COMPONENT(GmTestPlayer, Component)
-public:
-    int mart1Completion = 0;
-    std::vector<Vec3> mapPositions;
-    int playModeCalls = 0;
-    int GetMart1Completion() const override { return mart1Completion; }
-    void GoIntoMapMode(Vec3 position) override { mapPositions.push_back(position); }
-    void GoIntoPlayMode() override { ++playModeCalls; }
-    int CashAmount() const override { return 12; }
-    int LifetimeCashAmount() const override { return 34; }
-    int CouponAmount() const override { return 5; }
-    int ProgressedLevelCount() const override { return 6; }
-};
+// ---------------------------------------------------------------- Stand-ins for classes not built yet
 
 class GmTestMap : public Component, public MartMapLink {
     PLUMBURY_COMPONENT(GmTestMap, Component)
@@ -59,31 +48,6 @@ public:
     }
 };
 PLUMBURY_REGISTER_COMPONENT(GmTestMap)
-
-class GmTestCatalogue : public Component, public GoodsCatalogueLink {
-    PLUMBURY_COMPONENT(GmTestCatalogue, Component)
-public:
-    std::vector<std::string> calls;
-    void NewSceneStartListeningToSaveAgain() override { calls.push_back("listen"); }
-    void SetCurrentScene(int index) override { calls.push_back("scene:" + std::to_string(index)); }
-};
-
-class GmTestProgress : public Component, public MartBoostLink {
-    PLUMBURY_COMPONENT(GmTestProgress, Component)
-public:
-    std::vector<float> deskBoosts;
-    void ActivateCashierBoostParticle(float duration) override { deskBoosts.push_back(duration); }
-    void DeactivateCashierBoostParticle() override {}
-    void SpeedUpAllFactoryBy(float, float) override {}
-    void SpeedUpAllWorkersBy(float, float) override {}
-};
-
-class GmTestCamera : public Component, public MartCameraLink {
-    PLUMBURY_COMPONENT(GmTestCamera, Component)
-public:
-    Handle<Camera> uiCam;
-    Camera* UiCamera() const override { return uiCam.Get(); }
-};
 
 class GmTestLabel : public Component {
     PLUMBURY_COMPONENT(GmTestLabel, Component)
@@ -103,6 +67,14 @@ public:
     void SpeedUpFactoryBy(float a, float) override { Note("factory " + std::to_string(static_cast<int>(a))); }
     void BoostSpeedBy(float a, float) override { Note("speed " + std::to_string(static_cast<int>(a))); }
     void BoostWorkingSpeed(float d) override { Note("cashier " + std::to_string(static_cast<int>(d))); }
+};
+
+// A cashier desk as the boosts reach it: the durations of its desk boosts.
+class GmTestDesk : public MasterController, public MartBoostReceiver {
+    PLUMBURY_COMPONENT(GmTestDesk, MasterController)
+public:
+    std::vector<float> deskBoosts;
+    void BoostCashier(float duration) override { deskBoosts.push_back(duration); }
 };
 
 // A handle of a higher-layer class that names a stand-in, as that class would register itself.
@@ -147,9 +119,10 @@ protected:
         gm.canvasManagerInstance = Handle<CanvasManager>(hud);
         return hud;
     }
-    GmTestPlayer* AddPlayer(GameManager& gm) {
-        auto* player = engine.CreateObject("Player")->AddComponent<GmTestPlayer>();
-        gm.playerHumanInstance = As<PlayerHumanController>(player);
+    // The real player; registered by hand, since a setup runs before the manager's creation step.
+    PlayerHumanController* AddPlayer(GameManager& gm) {
+        auto* player = engine.CreateObject("Player")->AddComponent<PlayerHumanController>();
+        gm.playerHumanInstance = Handle<PlayerHumanController>(player);
         return player;
     }
     void StepSeconds(double seconds) {
@@ -200,13 +173,17 @@ TEST_F(GameManagerTest, WithoutAManagerSaveKeysAreTheBareNameAndFileNamesEmpty) 
     EXPECT_EQ(GameManager::GetFileSaveName(), "");
 }
 
-TEST_F(GameManagerTest, TheManagerTellsTheAnalyticsWrappersWhoThePlayerIs) {
+TEST_F(GameManagerTest, TheAnalyticsWrappersReadThePlayerOfTheRunningMart) {
     GameManager* gm = OpenMart("Store3", 3);
-    GmTestPlayer* player = AddPlayer(*gm);
-    ASSERT_EQ(PlayerStats::Current(), player);
-    EXPECT_EQ(PlayerStats::Current()->CashAmount(), 12);
+    AddPlayer(*gm)->Wallet().cashAmount = 12;
+    GameSingleton::SubmitDesignEvent("Earn", "Test");
     Destroy(&gm->gameObject());
-    EXPECT_EQ(PlayerStats::Current(), nullptr);
+    engine.Step();
+    GameSingleton::SubmitDesignEvent("Earn", "Test");
+    const auto& records = PublisherSdk::Instance().Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["fields"][4], "12");
+    EXPECT_EQ(records[1]["fields"][4], "0");
 }
 
 // ---------------------------------------------------------------- Tables
@@ -346,9 +323,12 @@ class CashBoostTest : public GameManagerTest, public ::testing::WithParamInterfa
 TEST_P(CashBoostTest, TheFlagDropsAtTheLaterEnd) {
     const BoostCase& c = GetParam();
     GameManager* gm = OpenMart("Store2", 2);
-    auto* progress = engine.CreateObject("ProgressManager")->AddComponent<GmTestProgress>();
-    gm->progressManagerInstance = As<ProgressManager>(progress);
+    auto* progress = engine.CreateObject("ProgressManager")->AddComponent<ProgressManager>();
+    ASSERT_EQ(gm->progressManagerInstance.Get(), progress);
+    auto* desk = engine.CreateObject("Desk")->AddComponent<GmTestDesk>();
+    desk->masterIsUnlocked = true;
     engine.Step();
+    progress->cashierDeskList.emplace_back(desk);
 
     GameManager::BoostCash(c.firstDuration);
     if (c.secondAt >= 0) {
@@ -360,8 +340,9 @@ TEST_P(CashBoostTest, TheFlagDropsAtTheLaterEnd) {
     EXPECT_TRUE(GameManager::IsCashBoosted());
     StepSeconds(0.2);
     EXPECT_FALSE(GameManager::IsCashBoosted());
-    ASSERT_EQ(progress->deskBoosts.size(), c.deskBoosts.size());
-    for (size_t i = 0; i < c.deskBoosts.size(); ++i) EXPECT_NEAR(progress->deskBoosts[i], c.deskBoosts[i], 0.02);
+    // The desks of the real progress manager hear every boost with its remaining time.
+    ASSERT_EQ(desk->deskBoosts.size(), c.deskBoosts.size());
+    for (size_t i = 0; i < c.deskBoosts.size(); ++i) EXPECT_NEAR(desk->deskBoosts[i], c.deskBoosts[i], 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boosts, CashBoostTest,
@@ -420,17 +401,21 @@ INSTANTIATE_TEST_SUITE_P(EveryMart, LastMartTest, ::testing::Range(1, 22),
                          });
 
 TEST_F(GameManagerTest, StartActivatesTheHudTellsTheCatalogueAndReportsTheVisit) {
-    auto* catalogue = engine.CreateObject("MyObjectManager")->AddComponent<GmTestCatalogue>();
+    auto* catalogue = engine.CreateObject("MyObjectManager")->AddComponent<MyObjectManager>();
     DontDestroyOnLoad(&catalogue->gameObject());
     CanvasManager* hud = nullptr;
     OpenMart("Store5", 7, [&](GameManager& gm) {
+        engine.CreateObject("EventManager")->AddComponent<EventManager>();
         hud = AddHud(gm);
         hud->gameObject().SetActive(false);
     });
     Analytics::Instance().ClearEvents();
     engine.Step();
     EXPECT_TRUE(hud->gameObject().ActiveSelf());
-    EXPECT_EQ(catalogue->calls, (std::vector<std::string>{"listen", "scene:7"}));
+    // The real catalogue now serves this mart and saves its counters with the player file.
+    EXPECT_EQ(catalogue->currentSceneType, MySceneType::Store5);
+    EventManager::TriggerEvent("StartSavingPlayerFile");
+    EXPECT_TRUE(SaveStore::Instance().KeyExists(SaveFiles::kPlayer, catalogue->saveKeyName));
     ASSERT_FALSE(Analytics::Instance().Events().empty());
     const auto& visit = Analytics::Instance().Events().back();
     EXPECT_EQ(visit["status"], "start");
@@ -446,7 +431,7 @@ TEST_F(GameManagerTest, TheLoginCarouselOpensOnceARunAndOnlyWithProgressInTheFir
     for (const Visit& v : visits) {
         OpenMart("Store2", 2, [&](GameManager& gm) {
             AddHud(gm);
-            AddPlayer(gm)->mart1Completion = v.completion;
+            AddPlayer(gm)->Record().mart1Completion = v.completion;
         });
         engine.Step();
         EXPECT_EQ(Prefs::Instance().GetInt("CarouselIndex", 0), v.carouselIndex);
@@ -575,10 +560,11 @@ protected:
             g.matUICanvasHolderTransform = Handle<GameObject>(engine.CreateObject("MatUIHolder"));
             g.maxCanvasHolderTransform = Handle<GameObject>(engine.CreateObject("MaxHolder"));
             g.RVCanvasHolderTransform = Handle<GameObject>(engine.CreateObject("RVHolder"));
-            auto* rig = engine.CreateObject("CameraRig")->AddComponent<GmTestCamera>();
-            rig->uiCam = Handle<Camera>(engine.CreateObject("UICamera")->AddComponent<Camera>());
-            g.cameraInstance = As<CameraController>(rig);
-            uiCam = rig->uiCam.Get();
+            auto* rig = engine.CreateObject("CameraRig")->AddComponent<CameraController>();
+            g.cameraInstance = Handle<CameraController>(rig);
+            GameObject* ui = engine.CreateObject("UICamera");
+            uiCam = ui->AddComponent<Camera>();
+            rig->uiCam = Handle<GameObject>(ui);
         });
         for (int i = 0; i < 3; ++i) {
             labels.push_back(gm->GetCanvasWorldMatActivateUIObject());
@@ -667,10 +653,11 @@ TEST_F(WorldCanvasTest, WhileHiddenOnlyALabelThatWasAlreadyFreeIsReused) {
 
 TEST_F(GameManagerTest, TheMapIsMadeOnceAndThePlayerGoesToThisMartsMarker) {
     CanvasManager* hud = nullptr;
-    GmTestPlayer* player = nullptr;
+    PlayerHumanController* player = nullptr;
     GameManager* gm = OpenMart("Store3", 3, [&](GameManager& g) {
         hud = AddHud(g);
         player = AddPlayer(g);
+        player->transform().SetPosition({1, 0, 2});
         GameObject* original = engine.CreateObject("CityMap");
         original->AddComponent<GmTestMap>();
         original->SetActive(false);
@@ -685,14 +672,35 @@ TEST_F(GameManagerTest, TheMapIsMadeOnceAndThePlayerGoesToThisMartsMarker) {
     EXPECT_TRUE(gm->mapMode);
     EXPECT_TRUE(map->ActiveSelf());
     EXPECT_EQ(map->transform.Position(), (Vec3{-200, 0, 0}));
+    EXPECT_EQ(player->transform().Position(), (Vec3{-197, 0, 0}));  // the van at this mart's marker
     gm->GoIntoPlayMode();
     EXPECT_FALSE(gm->mapMode);
     EXPECT_FALSE(map->ActiveSelf());
+    EXPECT_EQ(player->transform().Position(), (Vec3{1, 0, 2}));  // back where play left off
     gm->GoIntoMapMode();
     EXPECT_EQ(gm->mapInstance.Get(), map);
     EXPECT_FALSE(hud->joystickTutorialObj->ActiveSelf());
-    EXPECT_EQ(player->mapPositions, (std::vector<Vec3>{{-197, 0, 0}, {-197, 0, 0}}));
-    EXPECT_EQ(player->playModeCalls, 1);
+    EXPECT_EQ(player->transform().Position(), (Vec3{-197, 0, 0}));
+}
+
+TEST_F(GameManagerTest, MapModeWithoutAPlayerIsReportedOnceNamingTheManagerAndTheField) {
+    // The switch to the map used to do nothing at all for a mart whose player was never registered.
+    Log::SetQuiet(true);
+    Log::ClearKept();
+    GameManager* gm = OpenMart("Store3", 3, [&](GameManager& g) {
+        GameObject* original = engine.CreateObject("CityMap");
+        original->AddComponent<GmTestMap>();
+        original->SetActive(false);
+        g.map3DPrefab = Handle<GameObject>(original);
+    });
+    engine.Step();
+    EXPECT_TRUE(Log::ErrorLines().empty()) << "the start step only reads a player that is there";
+    gm->GoIntoMapMode();
+    gm->GoIntoPlayMode();
+    gm->GoIntoMapMode();
+    EXPECT_EQ(Log::ErrorLines(), (std::vector<std::string>{"GameManager on GameManager: playerHumanInstance is not set"}));
+    Log::ClearKept();
+    Log::SetQuiet(false);
 }
 
 // ---------------------------------------------------------------- Mart-wide boosts
