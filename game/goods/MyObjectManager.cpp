@@ -132,17 +132,18 @@ void MyObjectManager::GatherEntries() {
 
 void MyObjectManager::LoadData() {
     SaveStore& store = SaveStore::Instance();
-    // In the loading scene the player file is not cached yet; the counters are read from storage then.
-    const SaveLocation where = store.FileExists(kPlayerFile) ? SaveLocation::Cache : SaveLocation::Storage;
+    // Created in the loading scene, before any mart: the player file is brought in through the same checks
+    // and restore as the mart's files, or the counters would be read from a file about to be restored.
+    if (!store.FileExists(kPlayerFile)) ProgressManager::CacheSaveFile(kPlayerFile, ProgressManager::kPlayerKeyCount);
     bool loaded = false;
-    if (store.KeyExists(kPlayerFile, saveKeyName, where)) {
+    if (store.KeyExists(kPlayerFile, saveKeyName)) {
         SoldRecord record;
-        SaveResult result = store.Load(kPlayerFile, saveKeyName, record, where);
+        SaveResult result = store.Load(kPlayerFile, saveKeyName, record);
         if (result) {
             objectTypeSoldList = std::move(record.objectTypeSoldList);
             loaded = true;
         } else {
-            Log::Warning("goods catalogue: the goods-sold counters did not load (" + result.message + "); starting from 0");
+            Log::Error("goods catalogue: the goods-sold counters did not load (" + result.message + "); starting from 0");
         }
     }
     if (!loaded) objectTypeSoldList.assign(myObjectList.size(), 0);

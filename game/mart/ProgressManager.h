@@ -110,6 +110,12 @@ public:
     // Caches the mart's files (legacy, player, mart, mat, progress), restoring any that fails to load or
     // has lost keys from its backup, then loads the record and sets out the initial cash.
     void LoadData();
+    // The one way a save file is brought into the cache, for every reader (the goods catalogue reads the
+    // player file through it before any mart starts). A file that cannot be read whole, or holds fewer
+    // records than its key count or its backup say it held (missing included), comes back from its
+    // backup; only without a usable copy does it start afresh, the bad one kept aside. Each case is an
+    // error naming the file. `countKey` is the preference holding its key count (empty: none).
+    static void CacheSaveFile(const std::string& file, const std::string& countKey);
     // The guarded writers: nothing without a cached copy; nothing when the copy holds fewer keys than
     // were last written (logged). `callTrigger` first lets the player and the goods catalogue save.
     void SavePlayerGame(bool callTrigger);
@@ -201,10 +207,10 @@ protected:
 
 private:
     // Saving
-    void CacheFile(const std::string& file, const std::string& countKey);
-    void RestoreFile(const std::string& file, bool reportFailure, bool damaged);
+    static void RestoreFile(const std::string& file, const std::string& why, bool damaged, const std::string& countKey);
     SaveResult WriteGuarded(const std::string& file, const std::string& countKey, bool callTrigger);
     SaveResult WriteFile(const std::string& file);
+    SaveResult WriteProgressFile();
     void ReportWrites(const std::vector<SaveResult>& results);
     void ValidateRecord();
     void SetOutInitialCash();

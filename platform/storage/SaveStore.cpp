@@ -367,6 +367,14 @@ SaveResult SaveStore::Delete(std::string_view file) {
     return {};
 }
 
+SaveResult SaveStore::DeleteBackup(std::string_view file) {
+    if (SaveResult name = CheckName(file); !name) return name;
+    if (SaveResult ready = CheckDirectory(file); !ready) return ready;
+    AtomicFile::Status status = AtomicFile::Remove(PathOf(BackupName(file)));
+    if (!status.Ok()) return IoFailure(status);
+    return {};
+}
+
 void SaveStore::FailNextWrites(int count, int error) {
     failWrites_ = count > 0 ? count : 0;
     failError_ = error != 0 ? error : ENOSPC;

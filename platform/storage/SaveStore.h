@@ -130,6 +130,8 @@ public:
     bool IsOnStorage(std::string_view file) const;
     // Removes the file from storage; the cached copy and the backup stay. An absent file is fine.
     [[nodiscard]] SaveResult Delete(std::string_view file);
+    // Removes the file's backup; an absent one is fine.
+    [[nodiscard]] SaveResult DeleteBackup(std::string_view file);
 
     // Encoding
     // The on-storage text of a file holding `records` (a JSON object of key -> value).
