@@ -5,6 +5,8 @@
 
 #include "app/RunReport.h"
 #include "game/mart/ContentCheck.h"
+#include "game/mart/GameManager.h"
+#include "game/mart/ProgressManager.h"
 #include "game/mart/StartOrder.h"
 #include "platform/storage/DataDir.h"
 #include "platform/core/Engine.h"
@@ -12,6 +14,7 @@
 #include "platform/services/NetClock.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/scenes/ContentDir.h"
 #include "platform/scenes/Scenes.h"
 
 #if PLUMBURY_HAS_WINDOW
@@ -80,6 +83,7 @@ int App::Run() {
     if (!options_.headless && WindowRun::DisplayAvailable()) {
         WindowRun window(options_);
         double seconds = window.Run(engine, stopRequested);
+        if (window.ClosedByPlayer() || stopRequested) SaveBeforeQuit();
         return Finish(engine, seconds);
     }
 #endif
@@ -94,7 +98,16 @@ int App::RunHeadless(Engine& engine) {
         engine.Step(step);
         ++frames;
     }
+    if (stopRequested) SaveBeforeQuit();
     return Finish(engine, static_cast<double>(frames) * step);
+}
+
+void App::SaveBeforeQuit() {
+    // On a desktop the player quits by closing the window (or the session ends it): the minute since the
+    // last autosave is kept as the autosave would keep it. A run that ends by --seconds saves nothing more.
+    GameManager* manager = GameManager::instance.Get();
+    ProgressManager* progress = manager ? manager->progressManagerInstance.Get() : nullptr;
+    if (progress) progress->SaveGame();
 }
 
 int App::Finish(Engine& engine, double gameSeconds) {
@@ -105,6 +118,12 @@ int App::Finish(Engine& engine, double gameSeconds) {
             Log::Error("cannot write the report: " + error);
             return 1;
         }
+    }
+    // The run went on, but on broken content: a headless run (a test, a build check) must not pass it.
+    if (!ContentDir::Faults().empty()) {
+        std::fprintf(stderr, "content files could not be used:\n");
+        for (const std::string& fault : ContentDir::Faults()) std::fprintf(stderr, "  %s\n", fault.c_str());
+        return 3;
     }
     return 0;
 }

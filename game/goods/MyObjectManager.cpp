@@ -8,6 +8,7 @@
 #include "game/mart/PersistentSingleton.h"
 #include "game/mart/ProgressManager.h"
 #include "platform/scenes/Assets.h"
+#include "platform/scenes/ContentDir.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/core/Text.h"
@@ -44,10 +45,12 @@ void MyObjectManager::Awake() {
         const TextAsset* text = load.Succeeded() && load.asset ? load.asset->Text() : nullptr;
         if (!text) {
             CatalogueError("goods catalogue: cannot read \"" + catalogueFile.address + "\" (" + load.error + ")");
+            ContentDir::ReportFault(catalogueErrors_.back());
         } else {
             std::vector<std::string> errors;
-            GoodsCatalogueFile::Parse(text->text, data, errors);
-            for (const std::string& e : errors) CatalogueError("goods catalogue \"" + catalogueFile.address + "\": " + e);
+            if (!GoodsCatalogueFile::Parse(text->text, data, errors))
+                ContentDir::ReportFault("goods catalogue \"" + text->path + "\" is damaged");
+            for (const std::string& e : errors) CatalogueError("goods catalogue \"" + text->path + "\": " + e);
         }
         for (const GoodsRow& row : data.goods) {
             GameObject* child = Engine::Current().CreateObject(EnumName(row.kind), &gameObject());
@@ -68,6 +71,8 @@ void MyObjectManager::Awake() {
             GameObject* child =
                 Engine::Current().CreateObject(std::string("Mart_") + EnumName(static_cast<MySceneType>(scene)), &gameObject());
             auto* mart = child->AddComponent<MartAddressable>();
+            // A catalogue that could not be read has no per-mart lists: every mart then lists none.
+            if (static_cast<size_t>(scene) >= data.marts.size()) continue;
             for (const MartGoodsRow& row : data.marts[static_cast<size_t>(scene)]) {
                 mart->martObjectList.emplace_back(GetEntry(row.kind));
                 mart->martSpriteAddressableList.push_back(row.icon.Empty() ? ownIcon[static_cast<size_t>(Index(row.kind))]

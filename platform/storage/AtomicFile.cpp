@@ -108,7 +108,8 @@ AtomicFile::Status AtomicFile::SyncDirectory(const fs::path& dir) {
 
 AtomicFile::Status AtomicFile::Write(const fs::path& path, std::string_view data, int injectedError) {
     const fs::path temp = TempPathFor(path);
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // Never through a symlink planted at the temporary name.
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (fd.Get() < 0) return Fail(errno, path);
 
     auto abandon = [&](int error) {
