@@ -143,12 +143,9 @@ void MyObjectManager::LoadData() {
     bool loaded = false;
     if (store.KeyExists(kPlayerFile, saveKeyName)) {
         SoldRecord record;
-        SaveResult result = store.Load(kPlayerFile, saveKeyName, record);
-        if (result) {
+        if (ProgressManager::LoadRecord(kPlayerFile, saveKeyName, record)) {
             objectTypeSoldList = std::move(record.objectTypeSoldList);
             loaded = true;
-        } else {
-            Log::Error("goods catalogue: the goods-sold counters did not load (" + result.message + "); starting from 0");
         }
     }
     if (!loaded) objectTypeSoldList.assign(myObjectList.size(), 0);

@@ -128,21 +128,10 @@ void ProgressManager::LoadData() {
 
     SaveStore& store = SaveStore::Instance();
     RecordView view{*this};
-    const nlohmann::json defaults = FieldsToJson(view);
     std::string from;
     for (const std::string& file : {_saveProgressFileName, _saveFileName, std::string(kLegacyFileName)}) {
         if (file.empty() || !store.KeyExists(file, _saveKeyName)) continue;
-        SaveResult loaded = store.Load(file, _saveKeyName, view);
-        if (!loaded && file != kLegacyFileName) {
-            // A record of the wrong shape is a damaged file: its backup, not half of it, is what loads.
-            FieldsFromJson(defaults, view);
-            RestoreFile(file, loaded.message, true, file);
-            loaded = store.KeyExists(file, _saveKeyName) ? store.Load(file, _saveKeyName, view) : SaveResult{};
-        }
-        if (!loaded) {
-            Log::Error(loaded.message + "; the record starts afresh");
-            FieldsFromJson(defaults, view);
-        }
+        (void)LoadRecord(file, _saveKeyName, view);
         from = file;
         break;
     }
@@ -174,11 +163,10 @@ void ProgressManager::CacheSaveFile(const std::string& file, const std::string& 
     RestoreFile(file, why, false, countKey);
 }
 
-void ProgressManager::RestoreFile(const std::string& file, const std::string& why, bool damaged,
-                                  const std::string& countKey) {
+SaveResult ProgressManager::RestoreFromBackup(const std::string& file, const std::string& why, bool setAside,
+                                             std::string& kept) {
     SaveStore& store = SaveStore::Instance();
-    std::string kept;
-    if (damaged) {
+    if (setAside) {
         // Kept for inspection, and out of the way of the restored file (a directory would block it).
         std::string aside;
         SaveResult moved = store.SetAside(file, &aside);
@@ -187,10 +175,29 @@ void ProgressManager::RestoreFile(const std::string& file, const std::string& wh
     }
     SaveResult restored = store.RestoreBackup(file);
     if (restored) restored = store.Cache(file);
-    if (restored) {
-        Log::Error(why + "; restored from its backup" + kept);
-        return;
-    }
+    if (restored) Log::Error(why + "; restored from its backup" + kept);
+    return restored;
+}
+
+bool ProgressManager::RestoreDamagedRecord(const std::string& file, const std::string& why) {
+    // Without a usable backup the file stays where it is: its other records are still good.
+    if (SaveStore::Instance().BackupKeyCount(file) == 0) return false;
+    std::string kept;
+    if (RestoreFromBackup(file, why, true, kept)) return true;
+    UnsavedFiles().insert(UnsavedKey(file));
+    return false;
+}
+
+void ProgressManager::LogFreshRecord(const std::string& why) {
+    Log::Error(why + "; no usable backup, the record starts afresh");
+}
+
+void ProgressManager::RestoreFile(const std::string& file, const std::string& why, bool damaged,
+                                  const std::string& countKey) {
+    SaveStore& store = SaveStore::Instance();
+    std::string kept;
+    SaveResult restored = RestoreFromBackup(file, why, damaged, kept);
+    if (restored) return;
     if (damaged) GameSingleton::SubmitFailSaveProgress("Restore Save Failed", restored.message);
     if (!damaged && store.IsOnStorage(file)) {
         // Readable but short: kept as it is, and the key-count guard keeps it from being written over.

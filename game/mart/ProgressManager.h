@@ -116,6 +116,12 @@ public:
     // backup; only without a usable copy does it start afresh, the bad one kept aside. Each case is an
     // error naming the file. `countKey` is the preference holding its key count (empty: none).
     static void CacheSaveFile(const std::string& file, const std::string& countKey);
+    // Loads the record under `key` of a cached save file whole, for every reader: a record of the wrong shape
+    // makes the file damaged, so it comes back from its backup and is read again; without a usable backup
+    // the record keeps its defaults (never half a record) and the file's other records stay. Errors name
+    // the file. NotFound when the key is not there.
+    template <class Record>
+    static SaveResult LoadRecord(const std::string& file, const std::string& key, Record& record);
     // The guarded writers: nothing without a cached copy; nothing when the copy holds fewer keys than
     // were last written (logged). `callTrigger` first lets the player and the goods catalogue save.
     void SavePlayerGame(bool callTrigger);
@@ -208,6 +214,10 @@ protected:
 private:
     // Saving
     static void RestoreFile(const std::string& file, const std::string& why, bool damaged, const std::string& countKey);
+    static SaveResult RestoreFromBackup(const std::string& file, const std::string& why, bool setAside, std::string& kept);
+    // True when the file now holds its backup's records.
+    static bool RestoreDamagedRecord(const std::string& file, const std::string& why);
+    static void LogFreshRecord(const std::string& why);
     SaveResult WriteGuarded(const std::string& file, const std::string& countKey, bool callTrigger);
     SaveResult WriteFile(const std::string& file);
     SaveResult WriteProgressFile();
@@ -228,6 +238,22 @@ private:
     ProgressPlayerLink* Player() const;
     ProgressHudLink* Hud() const;
 };
+
+template <class Record>
+SaveResult ProgressManager::LoadRecord(const std::string& file, const std::string& key, Record& record) {
+    SaveStore& store = SaveStore::Instance();
+    const nlohmann::json defaults = FieldsToJson(record);
+    SaveResult loaded = store.Load(file, key, record);
+    if (loaded || loaded.error == SaveError::NotFound) return loaded;
+    FieldsFromJson(defaults, record);
+    if (RestoreDamagedRecord(file, loaded.message)) {
+        loaded = store.KeyExists(file, key) ? store.Load(file, key, record) : SaveResult{};
+        if (loaded) return loaded;
+        FieldsFromJson(defaults, record);
+    }
+    LogFreshRecord(loaded.message);
+    return loaded;
+}
 
 template <class T>
 std::vector<T*> ProgressManager::ListOf(const std::vector<Handle<Component>>& list) {

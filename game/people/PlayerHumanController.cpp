@@ -1023,7 +1023,7 @@ void PlayerHumanController::LoadData() {
     SaveStore& store = SaveStore::Instance();
     if (store.KeyExists(kPlayerFile, saveKeyName)) {
         PlayerRecordView view{*this};
-        if (SaveResult loaded = store.Load(kPlayerFile, saveKeyName, view); !loaded) Log::Warning(loaded.message);
+        (void)ProgressManager::LoadRecord(kPlayerFile, saveKeyName, view);
     }
     // Nothing in a wallet or a level count is ever below zero; a record that says so is repaired here.
     cashAmount = std::max(cashAmount, 0);
