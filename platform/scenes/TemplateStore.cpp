@@ -59,10 +59,10 @@ std::shared_ptr<const json> TemplateStore::Node(std::string_view name, std::stri
     }
     json doc;
     std::string parseError;
-    if (!JsonText::Parse(text, doc, parseError))
-        e.nodeError = "template \"" + std::string(name) + "\" (templates/" + std::string(name) + ".json): not valid JSON: " + parseError;
-    else if (!doc.is_object())
-        e.nodeError = "template \"" + std::string(name) + "\": the file must hold one node (a JSON object)";
+    const std::string label = "template \"" + std::string(name) + "\"" +
+                              (e.hasText ? std::string() : " (templates/" + std::string(name) + ".json)");
+    if (!JsonText::Parse(text, doc, parseError)) e.nodeError = label + ": not valid JSON: " + parseError;
+    else if (!doc.is_object()) e.nodeError = label + ": the file must hold one node (a JSON object)";
     if (!e.nodeError.empty()) {
         if (!e.hasText) ContentDir::ReportFault(e.nodeError);
         error = e.nodeError;
