@@ -5,7 +5,6 @@
 
 #include "app/RunReport.h"
 #include "game/mart/ContentCheck.h"
-#include "game/mart/GameManager.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/StartOrder.h"
 #include "platform/storage/DataDir.h"
@@ -83,7 +82,8 @@ int App::Run() {
     if (!options_.headless && WindowRun::DisplayAvailable()) {
         WindowRun window(options_);
         double seconds = window.Run(engine, stopRequested);
-        if (window.ClosedByPlayer() || stopRequested) SaveBeforeQuit();
+        // A run that ends by --seconds saves nothing more; a quit by the player or the session does.
+        if (window.ClosedByPlayer() || stopRequested) ProgressManager::SaveBeforeQuit();
         return Finish(engine, seconds);
     }
 #endif
@@ -98,16 +98,8 @@ int App::RunHeadless(Engine& engine) {
         engine.Step(step);
         ++frames;
     }
-    if (stopRequested) SaveBeforeQuit();
+    if (stopRequested) ProgressManager::SaveBeforeQuit();
     return Finish(engine, static_cast<double>(frames) * step);
-}
-
-void App::SaveBeforeQuit() {
-    // On a desktop the player quits by closing the window (or the session ends it): the minute since the
-    // last autosave is kept as the autosave would keep it. A run that ends by --seconds saves nothing more.
-    GameManager* manager = GameManager::instance.Get();
-    ProgressManager* progress = manager ? manager->progressManagerInstance.Get() : nullptr;
-    if (progress) progress->SaveGame();
 }
 
 int App::Finish(Engine& engine, double gameSeconds) {

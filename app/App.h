@@ -23,8 +23,6 @@ public:
 
 private:
     int RunHeadless(Engine& engine);
-    // A normal quit (window closed, SIGTERM, SIGINT) saves as the autosave does.
-    static void SaveBeforeQuit();
     int Finish(Engine& engine, double gameSeconds);
 
     Options options_;

@@ -378,6 +378,11 @@ void ProgressManager::SaveGame() {
     _currentSaveGameTimer = 0;
 }
 
+void ProgressManager::SaveBeforeQuit() {
+    GameManager* manager = GameManager::instance.Get();
+    if (ProgressManager* progress = manager ? manager->progressManagerInstance.Get() : nullptr) progress->SaveGame();
+}
+
 void ProgressManager::ResetSaveGameTimer() { _currentSaveGameTimer = 0; }
 
 void ProgressManager::DeleteCurrentMartData() {

@@ -134,6 +134,10 @@ public:
     void ShouldSaveMatFile();
     // The autosave: "StartSaving", the record, the player and progress files, the mat file when marked.
     void SaveGame();
+    // A normal quit on a desktop (the window closed, SIGTERM, SIGINT): the running mart saves as the
+    // autosave does, so closing the window does not lose the play since the last autosave. Nothing without
+    // a mart.
+    static void SaveBeforeQuit();
     void ResetSaveGameTimer();
     const std::string& GetProgressFileName() const { return _saveProgressFileName; }
     // Test menu: removes the mart's mat, progress and mart files, their cached copies and key counts.

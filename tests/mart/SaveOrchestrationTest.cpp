@@ -306,6 +306,20 @@ TEST_F(SaveTest, TheAutosaveRunsEverySixtySecondsOfScaledTimeAndWaitsWhilePaused
     EXPECT_EQ(listener->startSaving, 2);
 }
 
+// Closing the window used to lose everything since the last autosave: a quit saves as the autosave does.
+TEST_F(SaveTest, AQuitBeforeTheFirstAutosaveSavesAsTheAutosaveDoes) {
+    ProgressManager::SaveBeforeQuit();  // no mart yet: nothing to save, nothing breaks
+    PmMartScene& m = NewMart();
+    auto* listener = m.Add("Listener", m.root)->AddComponent<PmSaveListener>();
+    m.Open();
+    engine->StepSeconds(10);
+    m.pm->currentLevel = 4;
+    ASSERT_FALSE(fs::exists(env.Data() / kProgressFile));
+    ProgressManager::SaveBeforeQuit();
+    EXPECT_EQ(listener->startSaving, 1);
+    EXPECT_EQ(Stored(kProgressFile, kRecordKey)["currentLevel"], 4);
+}
+
 TEST_F(SaveTest, TheAutosaveWritesTheMatFileOnlyWhenMarkedAndNeverTheMartFile) {
     PmMartScene& m = NewMart();
     m.AddStation<PmMat>("Mat_A");
