@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -501,6 +504,21 @@ TEST_F(SaveTest, DeletingTheMartRemovesItsFilesAndCountsAndNothingWritesThemBack
     again.Open();
     EXPECT_EQ(again.pm->currentLevel, 0);
     EXPECT_FALSE(again.pm->martJustGotDeleted);
+}
+
+// Every failed write used to read as a full disk; the screen keeps those words, and its {0} names the cause
+// the system gave, so a read-only folder or a missing permission tells itself apart.
+TEST_F(SaveTest, SaveFailedNamesTheCauseOfTheFailedWrite) {
+    PmMartScene& m = NewMart();
+    m.Open();
+    for (int error : {EACCES, EROFS}) {
+        screens.clear();
+        SaveStore::Instance().FailNextWrites(10, error);
+        m.pm->SaveGame();
+        ASSERT_EQ(screens.size(), 1u);
+        EXPECT_NE(screens[0].find(std::strerror(error)), std::string::npos) << screens[0];
+        EXPECT_NE(screens[0].find(kProgressFile), std::string::npos) << screens[0];
+    }
 }
 
 }  // namespace
