@@ -125,19 +125,18 @@ void ProgressManager::Update() {
 
 void ProgressManager::LoadData() {
     // Each file in its own guarded step, so one that fails is restored itself and the others still load.
-    CacheFile(SaveFiles::kLegacy, kLegacyKeyCount);
-    CacheFile(SaveFiles::kPlayer, kPlayerKeyCount);
-    CacheFile(_saveFileName, _saveFileName);
-    CacheFile(_saveMatFileName, _saveMatFileName);
-    CacheFile(_saveProgressFileName, "");
+    CacheSaveFile(SaveFiles::kLegacy, kLegacyKeyCount);
+    CacheSaveFile(SaveFiles::kPlayer, kPlayerKeyCount);
+    CacheSaveFile(_saveFileName, _saveFileName);
+    CacheSaveFile(_saveMatFileName, _saveMatFileName);
+    CacheSaveFile(_saveProgressFileName, _saveProgressFileName);
 
     SaveStore& store = SaveStore::Instance();
     RecordView view{*this};
     std::string from;
     for (const std::string& file : {_saveProgressFileName, _saveFileName, std::string(SaveFiles::kLegacy)}) {
         if (file.empty() || !store.KeyExists(file, _saveKeyName)) continue;
-        SaveResult loaded = store.Load(file, _saveKeyName, view);
-        if (!loaded) Log::Warning(loaded.message);
+        (void)LoadRecord(file, _saveKeyName, view);
         from = file;
         break;
     }
@@ -146,33 +145,80 @@ void ProgressManager::LoadData() {
     SetOutInitialCash();
 }
 
-void ProgressManager::CacheFile(const std::string& file, const std::string& countKey) {
+void ProgressManager::CacheSaveFile(const std::string& file, const std::string& countKey) {
     if (file.empty()) return;
     SaveStore& store = SaveStore::Instance();
-    if (UnsavedFiles().count(UnsavedKey(file)) && store.FileExists(file)) {
-        // The copy in memory is newer than the file (its write failed); reading the file would lose that.
-    } else if (SaveResult cached = store.Cache(file); !cached) {
+    // The copy in memory is newer than the file (its last write failed); reading the file would lose that.
+    if (UnsavedFiles().count(UnsavedKey(file)) && store.FileExists(file)) return;
+    SaveResult cached = store.Cache(file);
+    if (!cached) {
         GameSingleton::SubmitFailSaveProgress("Save Failed", cached.message);
-        RestoreFile(file, true, cached.IsCorrupt());
+        RestoreFile(file, cached.message, true, countKey);
+        return;
     }
-    if (countKey.empty()) return;
-    const int recorded = Prefs::Instance().GetInt(countKey, 0);
-    if (recorded > 0 && store.KeyCount(file) < static_cast<size_t>(recorded)) RestoreFile(file, false, false);
+    // What the file held when last written: its recorded key count, and what its backup holds.
+    const int recorded = countKey.empty() ? 0 : Prefs::Instance().GetInt(countKey, 0);
+    const size_t expected = std::max(static_cast<size_t>(std::max(recorded, 0)), store.BackupKeyCount(file));
+    const size_t held = store.FileExists(file) ? store.KeyCount(file) : 0;
+    if (held >= expected) return;
+    const std::string why = store.IsOnStorage(file)
+                                ? Format("{0} holds {1} records where {2} were written", file, static_cast<int>(held),
+                                         static_cast<int>(expected))
+                                : Format("{0} is missing ({1} records were written)", file, static_cast<int>(expected));
+    RestoreFile(file, why, false, countKey);
 }
 
-void ProgressManager::RestoreFile(const std::string& file, bool reportFailure, bool damaged) {
+SaveResult ProgressManager::RestoreFromBackup(const std::string& file, const std::string& why, bool setAside,
+                                             std::string& kept) {
     SaveStore& store = SaveStore::Instance();
+    if (setAside) {
+        // Kept for inspection, and out of the way of the restored file (a directory would block it).
+        std::string aside;
+        SaveResult moved = store.SetAside(file, &aside);
+        kept = moved ? (aside.empty() ? std::string() : "; the damaged file is kept as " + aside)
+                     : "; the damaged file could not be kept aside (" + moved.message + ")";
+    }
     SaveResult restored = store.RestoreBackup(file);
     if (restored) restored = store.Cache(file);
+    if (restored) Log::Error(why + "; restored from its backup" + kept);
+    return restored;
+}
+
+bool ProgressManager::RestoreDamagedRecord(const std::string& file, const std::string& why) {
+    // Without a usable backup the file stays where it is: its other records are still good.
+    if (SaveStore::Instance().BackupKeyCount(file) == 0) return false;
+    std::string kept;
+    if (RestoreFromBackup(file, why, true, kept)) return true;
+    UnsavedFiles().insert(UnsavedKey(file));
+    return false;
+}
+
+void ProgressManager::LogFreshRecord(const std::string& why) {
+    Log::Error(why + "; no usable backup, the record starts afresh");
+}
+
+void ProgressManager::RestoreFile(const std::string& file, const std::string& why, bool damaged,
+                                  const std::string& countKey) {
+    SaveStore& store = SaveStore::Instance();
+    std::string kept;
+    SaveResult restored = RestoreFromBackup(file, why, damaged, kept);
     if (restored) return;
-    if (reportFailure) GameSingleton::SubmitFailSaveProgress("Restore Save Failed", restored.message);
-    else Log::Warning(file + " has lost keys and could not be restored: " + restored.message);
-    if (damaged && !store.DataDirectory().empty()) {
-        // Keep the unreadable file for inspection; the next write starts the file afresh.
-        std::filesystem::path aside;
-        AtomicFile::Status moved = AtomicFile::SetAside(store.DataDirectory() / file, SaveStore::kCorruptSuffix, &aside);
-        if (moved.Ok()) Log::Error(file + " is damaged and has no usable backup; kept as " + aside.filename().string());
+    if (damaged) GameSingleton::SubmitFailSaveProgress("Restore Save Failed", restored.message);
+    if (!damaged && store.IsOnStorage(file)) {
+        // Readable but short: kept as it is, and the key-count guard keeps it from being written over.
+        Log::Error(why + " and it could not be restored (" + restored.message + ")");
+        return;
     }
+    if (damaged && store.FileExists(file)) {
+        // Read whole earlier in this run: that copy is the newest good state, and the next write stores it.
+        UnsavedFiles().insert(UnsavedKey(file));
+        Log::Error(why + "; no usable backup (" + restored.message + "), the copy read earlier is kept" + kept);
+        return;
+    }
+    // No usable copy anywhere: the file starts afresh, and its old key count must not block the new one.
+    store.DropCache(file);
+    if (!countKey.empty()) Prefs::Instance().DeleteKey(countKey);
+    Log::Error(why + "; no usable backup (" + restored.message + "), starting it afresh" + kept);
 }
 
 void ProgressManager::ValidateRecord() {
@@ -242,6 +288,16 @@ SaveResult ProgressManager::WriteFile(const std::string& file) {
     return result;
 }
 
+SaveResult ProgressManager::WriteProgressFile() {
+    SaveResult written = WriteFile(_saveProgressFileName);
+    // Not a guard (this file is written whatever it holds): the record that it existed, read at the next
+    // start to tell a lost file from a new one.
+    const int keys = static_cast<int>(SaveStore::Instance().KeyCount(_saveProgressFileName));
+    if (written && Prefs::Instance().GetInt(_saveProgressFileName, 0) < keys)
+        Prefs::Instance().SetInt(_saveProgressFileName, keys);
+    return written;
+}
+
 SaveResult ProgressManager::WriteGuarded(const std::string& file, const std::string& countKey, bool callTrigger) {
     SaveStore& store = SaveStore::Instance();
     if (martJustGotDeleted || file.empty() || !store.FileExists(file)) return {};
@@ -285,7 +341,7 @@ void ProgressManager::SaveMatFile() { ReportWrites({WriteGuarded(_saveMatFileNam
 void ProgressManager::SavePMFile() {
     if (martJustGotDeleted || _saveProgressFileName.empty() || !SaveStore::Instance().FileExists(_saveProgressFileName))
         return;
-    ReportWrites({WriteFile(_saveProgressFileName)});
+    ReportWrites({WriteProgressFile()});
 }
 
 void ProgressManager::SaveAllFiles() {
@@ -298,7 +354,7 @@ void ProgressManager::SaveAllFiles() {
     // The record first, so the levels of the mat just paid reach storage with the mat file.
     SaveData();
     if (!_saveProgressFileName.empty() && SaveStore::Instance().FileExists(_saveProgressFileName))
-        results.push_back(WriteFile(_saveProgressFileName));
+        results.push_back(WriteProgressFile());
     _currentSaveGameTimer = 0;
     // A mat file that did not reach storage stays marked, so the next autosave tries it again.
     if (mat) shouldSaveMatFile = false;
@@ -317,7 +373,7 @@ void ProgressManager::SaveGame() {
     std::vector<SaveResult> results;
     results.push_back(WriteGuarded(SaveFiles::kPlayer, kPlayerKeyCount, true));
     if (!_saveProgressFileName.empty() && SaveStore::Instance().FileExists(_saveProgressFileName))
-        results.push_back(WriteFile(_saveProgressFileName));
+        results.push_back(WriteProgressFile());
     if (shouldSaveMatFile) {
         SaveResult mat = WriteGuarded(_saveMatFileName, _saveMatFileName, false);
         if (mat) shouldSaveMatFile = false;
@@ -327,6 +383,11 @@ void ProgressManager::SaveGame() {
     _currentSaveGameTimer = 0;
 }
 
+void ProgressManager::SaveBeforeQuit() {
+    GameManager* manager = GameManager::instance.Get();
+    if (ProgressManager* progress = manager ? manager->progressManagerInstance.Get() : nullptr) progress->SaveGame();
+}
+
 void ProgressManager::ResetSaveGameTimer() { _currentSaveGameTimer = 0; }
 
 void ProgressManager::DeleteCurrentMartData() {
@@ -334,6 +395,8 @@ void ProgressManager::DeleteCurrentMartData() {
     for (const std::string& file : {_saveMatFileName, _saveProgressFileName, _saveFileName}) {
         if (file.empty()) continue;
         if (SaveResult deleted = store.Delete(file); !deleted) Log::Error(deleted.message);
+        // Left behind, a backup would bring the deleted mart back at its next start.
+        if (SaveResult deleted = store.DeleteBackup(file); !deleted) Log::Error(deleted.message);
         // Without this the cached copies would be written straight back by the next save.
         store.DropCache(file);
         UnsavedFiles().erase(UnsavedKey(file));

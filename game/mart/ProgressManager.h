@@ -111,6 +111,18 @@ public:
     // Caches the mart's files (legacy, player, mart, mat, progress), restoring any that fails to load or
     // has lost keys from its backup, then loads the record and sets out the initial cash.
     void LoadData();
+    // The one way a save file is brought into the cache, for every reader (the goods catalogue reads the
+    // player file through it before any mart starts). A file that cannot be read whole, or holds fewer
+    // records than its key count or its backup say it held (missing included), comes back from its
+    // backup; only without a usable copy does it start afresh, the bad one kept aside. Each case is an
+    // error naming the file. `countKey` is the preference holding its key count (empty: none).
+    static void CacheSaveFile(const std::string& file, const std::string& countKey);
+    // Loads the record under `key` of a cached save file whole, for every reader: a record of the wrong shape
+    // makes the file damaged, so it comes back from its backup and is read again; without a usable backup
+    // the record keeps its defaults (never half a record) and the file's other records stay. Errors name
+    // the file. NotFound when the key is not there.
+    template <class Record>
+    static SaveResult LoadRecord(const std::string& file, const std::string& key, Record& record);
     // The guarded writers: nothing without a cached copy; nothing when the copy holds fewer keys than
     // were last written (logged). `callTrigger` first lets the player and the goods catalogue save.
     void SavePlayerGame(bool callTrigger);
@@ -123,6 +135,10 @@ public:
     void ShouldSaveMatFile();
     // The autosave: "StartSaving", the record, the player and progress files, the mat file when marked.
     void SaveGame();
+    // A normal quit on a desktop (the window closed, SIGTERM, SIGINT): the running mart saves as the
+    // autosave does, so closing the window does not lose the play since the last autosave. Nothing without
+    // a mart.
+    static void SaveBeforeQuit();
     void ResetSaveGameTimer();
     const std::string& GetProgressFileName() const { return _saveProgressFileName; }
     // Test menu: removes the mart's mat, progress and mart files, their cached copies and key counts.
@@ -202,10 +218,14 @@ protected:
 
 private:
     // Saving
-    void CacheFile(const std::string& file, const std::string& countKey);
-    void RestoreFile(const std::string& file, bool reportFailure, bool damaged);
+    static void RestoreFile(const std::string& file, const std::string& why, bool damaged, const std::string& countKey);
+    static SaveResult RestoreFromBackup(const std::string& file, const std::string& why, bool setAside, std::string& kept);
+    // True when the file now holds its backup's records.
+    static bool RestoreDamagedRecord(const std::string& file, const std::string& why);
+    static void LogFreshRecord(const std::string& why);
     SaveResult WriteGuarded(const std::string& file, const std::string& countKey, bool callTrigger);
     SaveResult WriteFile(const std::string& file);
+    SaveResult WriteProgressFile();
     void ReportWrites(const std::vector<SaveResult>& results);
     void ValidateRecord();
     void SetOutInitialCash();
@@ -225,6 +245,22 @@ private:
     PlayerHumanController* Player(bool required) const;
     CanvasManager* Hud() const;
 };
+
+template <class Record>
+SaveResult ProgressManager::LoadRecord(const std::string& file, const std::string& key, Record& record) {
+    SaveStore& store = SaveStore::Instance();
+    const nlohmann::json defaults = FieldsToJson(record);
+    SaveResult loaded = store.Load(file, key, record);
+    if (loaded || loaded.error == SaveError::NotFound) return loaded;
+    FieldsFromJson(defaults, record);
+    if (RestoreDamagedRecord(file, loaded.message)) {
+        loaded = store.KeyExists(file, key) ? store.Load(file, key, record) : SaveResult{};
+        if (loaded) return loaded;
+        FieldsFromJson(defaults, record);
+    }
+    LogFreshRecord(loaded.message);
+    return loaded;
+}
 
 template <class T>
 std::vector<T*> ProgressManager::ListOf(const std::vector<Handle<Component>>& list) {
