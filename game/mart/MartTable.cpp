@@ -183,7 +183,11 @@ const MartTable& MartTable::Instance() {
         return cache.table;
     }
     Parse(text, cache.table, errors);
-    for (const std::string& e : errors) Log::Error(where + ": " + e);
+    // A table that cannot be used is a content fault: a headless run must not pass on it.
+    for (const std::string& e : errors) {
+        ContentDir::ReportFault(where + ": " + e);
+        Log::Error(where + ": " + e);
+    }
     return cache.table;
 }
 

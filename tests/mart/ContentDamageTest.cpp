@@ -57,7 +57,8 @@ const Damage kDamages[] = {
 // Every kind of content file the start reads: the build list, the asset list, the goods catalogue, the
 // loading scene, a mart's scene and a template.
 const char* const kFiles[] = {"build.json",           "assets.json",     "goods/catalogue.json",
-                              "scenes/LoadingScene.json", "scenes/Store1.json", "templates/Goods.json"};
+                              "scenes/LoadingScene.json", "scenes/Store1.json", "templates/Goods.json",
+                              "marts.json"};
 
 class ContentDamageTest : public testing::TestWithParam<std::tuple<const char*, Damage>> {
 protected:
