@@ -14,6 +14,7 @@
 #include "platform/motion/Tween.h"
 #include "game/stations/StoreLinks.h"
 
+class FactoryController;
 class MatCashOutputController;
 class MatController;
 class SlotController;
@@ -33,7 +34,7 @@ public:
     // A camera draws the good now (false until first drawn).
     bool isObjectVisible = false;
     Handle<SlotController> slotControllerInstance;  // the place it occupies
-    Handle<Component> producedFactoryInstance;      // FactoryStationLink whose output place holds it
+    Handle<Component> producedFactoryInstance;      // the FactoryController whose output place holds it
     Handle<MatController> matInstance;              // the receiving mat whose stack holds it
     bool isDroppedFromThief = false;
     static inline const Vec3 vectorZero{0, 0, 0};
@@ -75,7 +76,7 @@ public:
     void JumpLocallyToMatTruckDelivery(Vec3 localPos, float jumpHeight, Quat rotation, float duration);
     // Leaves running moves alone.
     void JumpLocallyToBox(Vec3 localPos, float jumpHeight, Quat rotation, float duration);
-    void MoveLocallyForFactory(Vec3 localPos, float duration, FactoryStationLink& inputFactoryInstance);
+    void MoveLocallyForFactory(Vec3 localPos, float duration, FactoryController& inputFactoryInstance);
     void ScaleForFactoryFlower(float duration);
     void RotateTo(Quat rotation, float duration);
     void MoveLocallyForMatActivate() {}
@@ -118,7 +119,7 @@ protected:
     Handle<MatCashOutputController> matCashOutputInstance;
     bool shouldHideCashMesh = false;
     bool shouldDisableCash = false;
-    Handle<Component> factoryInstance;  // FactoryStationLink that moved it to its output place
+    Handle<Component> factoryInstance;  // the FactoryController that moved it to its output place
     int customerObjectIndex = 0;
     Handle<Component> matCustomerInstance;  // BasketLink of a jump into a basket
     Handle<Component> playerInstance;       // CarrierLink of the current move

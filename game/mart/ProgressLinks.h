@@ -17,30 +17,6 @@
 class GameObject;
 class Transform;
 
-// A production building: FactoryController and every kind of it (machines, pens, pond, plots, harvester).
-class FactoryLink {
-public:
-    virtual ~FactoryLink() = default;
-    virtual MyObjectType GetOutputObjectType() const = 0;  // outputObjectTypeToProduce
-    virtual FactoryType GetFactoryType() const = 0;        // factoryType
-    virtual bool IsFactoryUnlocked() const = 0;            // isUnlocked
-    virtual int GetFactoryLevel() const = 0;               // currentFactoryLevel
-    virtual int GetFactorySpeedLevel() const = 0;          // currentFactorySpeedLevel
-    // factoryIndex: the entry of the progress record's factory amount list.
-    virtual void SetFactoryIndex(int index) = 0;
-};
-
-// A shelf or fridge (ShelfController).
-class ShelfLink {
-public:
-    virtual ~ShelfLink() = default;
-    virtual MyObjectType GetShelfObjectType() const = 0;  // shelfObjectType
-    virtual bool IsShelfUnlocked() const = 0;             // isUnlocked
-    virtual bool WorkerShouldSkip() const = 0;            // workerShouldSkip
-    // shelfIndex: the entry of the progress record's shelf amount list.
-    virtual void SetShelfIndex(int index) = 0;
-};
-
 // A cashier desk (CashierController).
 class CashierDeskLink {
 public:

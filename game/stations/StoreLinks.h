@@ -29,27 +29,6 @@ public:
     virtual void HumanPickUpCashFromThief(MyObjectController& cash) = 0;
 };
 
-// A production building as its mats and goods see it (FactoryController).
-class FactoryStationLink {
-public:
-    virtual ~FactoryStationLink() = default;
-    // A good on the factory's output place was taken.
-    virtual void GetPickedUp() = 0;
-    // The pond's splash where a fish left it (world position).
-    virtual void PlayFishPickUpParticle(Vec3 position) = 0;
-    // The good made by a cycle reached its output place.
-    virtual void AfterProductionCycleFinishAnim(MyObjectController& good) = 0;
-    // A good landed on input mat number `matInputIndex`; may start a cycle.
-    virtual void NewInputNotification(int matInputIndex) = 0;
-    // A carrier stepped on or off one of the factory's mats.
-    virtual void SteppedOn() = 0;
-    virtual void SteppedAway() = 0;
-    // Tutorial guide arrows over the factory.
-    virtual void TurnOnArrow() = 0;
-    virtual void TurnOnArrowWithPosition(Vec3 worldPosition) = 0;
-    virtual void TurnOffArrowAfterTrigger() = 0;
-};
-
 // A customer's basket (MatCustomer).
 class BasketLink {
 public:
@@ -81,15 +60,6 @@ public:
     virtual void ReduceCashOnDesk() = 0;
     // The box holds the whole basket: close it and call the customer to take it.
     virtual void CloseBoxAndAskCustomerToPickUp() = 0;
-};
-
-// A shelf as its customer places see it (ShelfController).
-class ShelfQueueLink {
-public:
-    virtual ~ShelfQueueLink() = default;
-    // A customer left one of the shelf's places: its customer count drops (never below 0) and
-    // workerShouldSkip is worked out again.
-    virtual void ReduceNumberOfCustomersInShelf() = 0;
 };
 
 // The component behind a link, for keeping it in a Handle; null when the link is no component.

@@ -1,5 +1,8 @@
 #include "tests/people/CharacterMart.h"
 
+#include "game/stations/MatShelfController.h"
+#include "game/stations/SlotController.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -152,6 +155,17 @@ TestDropOffMat* CharacterMart::AddDropOffMat(const std::string& name, Vec3 posit
     auto* mat = AddMat<TestDropOffMat>(name, PlayerController::kInputMatLayer, position);
     mat->accepts = std::move(accepts);
     return mat;
+}
+
+ShelfController* CharacterMart::AddShelf(const std::string& name, MyObjectType good, int places) {
+    GameObject* obj = engine.CreateObject(name, pmObject);
+    GameObject* stock = engine.CreateObject("Stock", obj);
+    stock->AddComponent<MatShelfController>();
+    for (int i = 0; i < places; ++i) engine.CreateObject("Place" + std::to_string(i), stock)->AddComponent<SlotInputShelfController>();
+    auto* shelf = obj->AddComponent<ShelfController>();
+    shelf->shelfObjectType = good;
+    shelf->isUnlocked = true;
+    return shelf;
 }
 
 MatOutputController* CharacterMart::AddOutputMat(const std::string& name, Vec3 position, int places) {

@@ -24,6 +24,7 @@
 #include "game/stations/MatCashOutputController.h"
 #include "game/stations/MatController.h"
 #include "game/stations/MatOutputController.h"
+#include "game/stations/ShelfController.h"
 #include "game/goods/MyObjectController.h"
 
 // The HUD hub: keeps the counters' texts and a journal of every other call.
@@ -119,18 +120,6 @@ public:
     void SteppedAway() override { ++steppedAway; }
 };
 
-// A shelf as the trash-bin hint asks about it.
-class TestShelf : public Component, public ShelfLink {
-    PLUMBURY_COMPONENT(TestShelf, Component)
-public:
-    MyObjectType type = MyObjectType::Wheat;
-    bool full = false;
-    MyObjectType GetShelfObjectType() const override { return type; }
-    bool IsShelfUnlocked() const override { return true; }
-    bool WorkerShouldSkip() const override { return full; }
-    void SetShelfIndex(int) override {}
-};
-
 // A cashier desk's step sphere.
 class TestDesk : public Component, public DeskStepLink {
     PLUMBURY_COMPONENT(TestDesk, Component)
@@ -176,7 +165,9 @@ public:
     // An output mat with `places` output places.
     MatOutputController* AddOutputMat(const std::string& name, Vec3 position, int places = 4);
     MatCashOutputController* AddCashPile(const std::string& name, Vec3 position);
-    // A station the progress manager registers (shelves).
+    // A real shelf selling `good`, with a stock mat of `places` places, registered by the progress manager.
+    ShelfController* AddShelf(const std::string& name, MyObjectType good, int places = 2);
+    // A station the progress manager registers.
     template <class T>
     T* AddStation(const std::string& name) {
         return engine.CreateObject(name, pmObject)->AddComponent<T>();
