@@ -47,7 +47,8 @@ bool FactoryAutoProduceController::ValidateSetUp() {
         Log::Error(who + "currentInputAndOutputLimit must be above 0, not " + std::to_string(currentInputAndOutputLimit));
         ok = false;
     }
-    if (const MatOutputController* mat = matOutputInstance.Get(); mat && mat->GetNumberOfOutputSlots() == 0) {
+    // The mat numbers its places only when it is created, after this check.
+    if (const MatOutputController* mat = matOutputInstance.Get(); mat && mat->GetComponentsInChildren<SlotOutputController>().empty()) {
         Log::Error(who + "its output mat has no output places");
         ok = false;
     }

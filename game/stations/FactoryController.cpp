@@ -11,6 +11,7 @@
 #include "game/mart/SoundManager.h"
 #include "game/people/CameraController.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/stations/GoodField.h"
 #include "game/stations/MatOutputController.h"
 #include "game/stations/ProductionLinks.h"
 #include "game/stations/SlotController.h"
@@ -50,7 +51,7 @@ void FactoryController::Fields(FieldVisitor& v) {
     v("desiredProductionLength", desiredProductionLength);
     v("factoryOutputSlot", factoryOutputSlot);
     v("factoryMatTransform", factoryMatTransform);
-    v("outputObjectTypeToProduce", outputObjectTypeToProduce);
+    GoodField(v, "outputObjectTypeToProduce", outputObjectTypeToProduce);
     v("boostedPS", boostedPS);
     v("workerSlot", workerSlot);
     v("inputWorkerSlot", inputWorkerSlot);
@@ -69,11 +70,21 @@ void FactoryController::RegisterMethods(MethodTable& t) {
 
 // ---------------------------------------------------------------- Creation and start
 
+void FactoryController::GoodField(FieldVisitor& v, const char* name, MyObjectType& good) {
+    VisitGoodByName(v, name, good, unknownGoodNames_[name]);
+}
+
+std::string FactoryController::GoodProblem(const char* name) const {
+    auto it = unknownGoodNames_.find(name);
+    if (it == unknownGoodNames_.end() || it->second.empty()) return "names no good";
+    return "names the unknown good \"" + it->second + "\"";
+}
+
 bool FactoryController::ValidateSetUp() {
     const std::string who = std::string(TypeName()) + " \"" + gameObject().Name() + "\": ";
     bool ok = true;
     if (outputObjectTypeToProduce == MyObjectType::NumberOfTypes) {
-        Log::Error(who + "outputObjectTypeToProduce names no good");
+        Log::Error(who + "outputObjectTypeToProduce " + GoodProblem("outputObjectTypeToProduce"));
         ok = false;
     }
     if (!(desiredProductionLength > 0)) {

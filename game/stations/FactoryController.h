@@ -9,6 +9,7 @@
 // then an unlocked factory restores its output (CheckOnProductionOutputWhenStart) and a locked one hides
 // everything. Subclasses override the hooks below, not the order.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -197,5 +198,10 @@ protected:
     float BoostFactor() const { return isBoosted ? boostedSpeed : 1.0f; }
     void SetCycleLength();
     Transform& OutputSlotTransform();
+    // A good field read by its name (GoodField.h); a name that is no good is kept for the set-up check.
+    void GoodField(FieldVisitor& v, const char* name, MyObjectType& good);
+    // "names no good" or "names the unknown good \"X\"" for a good field that failed.
+    std::string GoodProblem(const char* name) const;
+    std::map<std::string, std::string, std::less<>> unknownGoodNames_;
     bool leftOut_ = false;  // failed its set-up check; removed at the end of the frame
 };

@@ -6,7 +6,7 @@ PLUMBURY_REGISTER_COMPONENT(FactoryDualInputController)
 
 void FactoryDualInputController::Fields(FieldVisitor& v) {
     Super::Fields(v);
-    v("inputObjectType_2", inputObjectType_2);
+    GoodField(v, "inputObjectType_2", inputObjectType_2);
     v("factoryInputSlot_2", factoryInputSlot_2);
     v("inputTransform_2", inputTransform_2);
     v("matInputInstance_2", matInputInstance_2);

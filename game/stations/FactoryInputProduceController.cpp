@@ -47,7 +47,7 @@ void FactoryInputProduceController::Fields(FieldVisitor& v) {
     v("inputAndOutputLimitList", inputAndOutputLimitList);
     v("navMeshObstacles", navMeshObstacles);
     v("factoryInputSlot", factoryInputSlot);
-    v("inputObjectType", inputObjectType);
+    GoodField(v, "inputObjectType", inputObjectType);
     v("matInputInstance", matInputInstance);
 }
 
@@ -65,7 +65,8 @@ bool FactoryInputProduceController::ValidateSetUp() {
     for (int i = 0; i < InputCount(); ++i) {
         InputLine line = Input(i);
         if (*line.type == MyObjectType::NumberOfTypes) {
-            Log::Error(who + "input " + std::to_string(i + 1) + " names no good");
+            const std::string field = i == 0 ? "inputObjectType" : "inputObjectType_" + std::to_string(i + 1);
+            Log::Error(who + field + " " + GoodProblem(field.c_str()));
             ok = false;
         }
         if (!line.mat->Get()) {
@@ -82,7 +83,8 @@ bool FactoryInputProduceController::ValidateSetUp() {
             ok = false;
         }
     }
-    if (const MatOutputController* mat = matOutputInstance.Get(); mat && mat->GetNumberOfOutputSlots() == 0) {
+    // The mat numbers its places only when it is created, after this check.
+    if (const MatOutputController* mat = matOutputInstance.Get(); mat && mat->GetComponentsInChildren<SlotOutputController>().empty()) {
         Log::Error(who + "its output mat has no output places");
         ok = false;
     }

@@ -6,7 +6,7 @@ PLUMBURY_REGISTER_COMPONENT(FactoryQuadInputController)
 
 void FactoryQuadInputController::Fields(FieldVisitor& v) {
     Super::Fields(v);
-    v("inputObjectType_4", inputObjectType_4);
+    GoodField(v, "inputObjectType_4", inputObjectType_4);
     v("factoryInputSlot_4", factoryInputSlot_4);
     v("inputTransform_4", inputTransform_4);
     v("matInputInstance_4", matInputInstance_4);

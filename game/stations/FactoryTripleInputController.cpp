@@ -6,7 +6,7 @@ PLUMBURY_REGISTER_COMPONENT(FactoryTripleInputController)
 
 void FactoryTripleInputController::Fields(FieldVisitor& v) {
     Super::Fields(v);
-    v("inputObjectType_3", inputObjectType_3);
+    GoodField(v, "inputObjectType_3", inputObjectType_3);
     v("factoryInputSlot_3", factoryInputSlot_3);
     v("inputTransform_3", inputTransform_3);
     v("matInputInstance_3", matInputInstance_3);

@@ -9,6 +9,7 @@
 #include "game/mart/ProgressManager.h"
 #include "game/mart/SoundManager.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/stations/GoodField.h"
 #include "game/stations/MatShelfController.h"
 #include "game/stations/ProductionLinks.h"
 #include "game/stations/SlotShelfQueueController.h"
@@ -53,7 +54,7 @@ void ShelfController::Fields(FieldVisitor& v) {
     v("shelfModelTransform", shelfModelTransform);
     v("navMeshObstacle", navMeshObstacle);
     v("shelfMatForScalingTransform", shelfMatForScalingTransform);
-    v("shelfObjectType", shelfObjectType);
+    VisitGoodByName(v, "shelfObjectType", shelfObjectType, unknownGoodName_);
     v("workerSlot", workerSlot);
     v("showArrowOnce", showArrowOnce);
     v("dontShowArrowInAB", dontShowArrowInAB);
@@ -90,7 +91,8 @@ void ShelfController::Awake() {
     const std::string who = std::string(TypeName()) + " \"" + gameObject().Name() + "\": ";
     bool ok = true;
     if (shelfObjectType == MyObjectType::NumberOfTypes) {
-        Log::Error(who + "shelfObjectType names no good");
+        Log::Error(who + "shelfObjectType " +
+                   (unknownGoodName_.empty() ? std::string("names no good") : "names the unknown good \"" + unknownGoodName_ + "\""));
         ok = false;
     }
     if (!mat) {

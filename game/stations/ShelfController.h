@@ -123,5 +123,6 @@ protected:
 private:
     struct RecordView;
     GameObject* MakeArrow();
+    std::string unknownGoodName_;  // shelfObjectType as written, when it names no good
     bool leftOut_ = false;
 };
