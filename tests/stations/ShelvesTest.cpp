@@ -10,6 +10,7 @@
 #include "game/mart/EventManager.h"
 #include "game/stations/ProductionLinks.h"
 #include "game/stations/ShelfFridgeController.h"
+#include "game/stations/ShelfLevelDoubleDoorFridge.h"
 #include "game/stations/SlotShelfQueueController.h"
 #include "tests/stations/MartFixture.h"
 
@@ -266,6 +267,40 @@ TEST_F(ShelvesTest, FridgeDoorsOpenedAndClosedAtOnceStartClosingAfterPointEightF
     EXPECT_LT((DoorFacing(*fridge, true) - FacingAtYaw(0)).Length(), 1e-3f);
     EXPECT_LT((DoorFacing(*fridge, false) - FacingAtYaw(0)).Length(), 1e-3f);
 }
+
+class ShelfLevelDoorTest : public ShelvesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShelfLevelDoorTest, AFridgeLevelTurnsItsDoorsByTheValuesPassedAndBackAfterTheDelay) {
+    // A single-door level that turns a door it does not have, or doors that never shut, are the faults.
+    const bool twoDoors = GetParam();
+    ASSERT_TRUE(Open(MartText("Store2", "")));
+    GameObject* level = engine->CreateObject("Level");
+    level->SetActive(false);
+    GameObject* left = engine->CreateObject("LeftDoor", level);
+    GameObject* right = engine->CreateObject("RightDoor", level);
+    ShelfLevelSingleDoorFridge* fridge = nullptr;
+    if (twoDoors) {
+        auto* both = level->AddComponent<ShelfLevelDoubleDoorFridge>();
+        both->leftDoorTransform = Handle<GameObject>(left);
+        fridge = both;
+    } else {
+        fridge = level->AddComponent<ShelfLevelSingleDoorFridge>();
+    }
+    fridge->rightDoorTransform = Handle<GameObject>(right);
+    level->SetActive(true);
+    fridge->OpenFridgeDoor(90, 0.5f);
+    fridge->CloseFridgeDoor(0.1f, 0.5f, 0.5f);
+    StepSeconds(0.55);
+    auto facing = [](GameObject* door) { return door->transform.LocalRotation() * Vec3::Right(); };
+    EXPECT_LT((facing(right) - FacingAtYaw(-90)).Length(), 1e-3f);
+    EXPECT_LT((facing(left) - FacingAtYaw(twoDoors ? 90 : 0)).Length(), 1e-3f);
+    StepSeconds(0.6);  // past 0.1 + 0.5 + 0.5 s
+    EXPECT_LT((facing(right) - FacingAtYaw(0)).Length(), 1e-3f);
+    EXPECT_LT((facing(left) - FacingAtYaw(0)).Length(), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Doors, ShelfLevelDoorTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Double" : "Single"; });
 
 TEST_F(ShelvesTest, ALockedShelfIsHiddenAndItsUnlockPopsTheModelBeforeTheStockMat) {
     // A stock mat shown before its shelf takes goods onto nothing.
