@@ -267,6 +267,33 @@ TEST_F(ProductionTest, OneBoosterAtATimeAndASpeedUpgradeKeepsTheRunningBoost) {
     EXPECT_EQ(mill->currentFactorySpeedLevel, 1);
 }
 
+// The HUD hub as factories read the machine booster (the hub itself comes later).
+class BoosterClock : public Component, public MachineBoosterTimerLink {
+    PLUMBURY_COMPONENT(BoosterClock, Component)
+public:
+    float left = 0;
+    float GetMachineBoosterTimer() const override { return left; }
+};
+
+TEST_F(ProductionTest, AMachineUnlockedWhileTheBoosterRunsIsBoostedForTheTimeLeft) {
+    // A machine opened during a paid booster must not run at normal speed, nor stay boosted past its end.
+    ASSERT_TRUE(Open(MartText("Store2", Node("Machine", "Machine1"))));
+    auto* clock = engine->CreateObject("CanvasManager")->AddComponent<BoosterClock>();
+    clock->left = 12;
+    GameManager::instance->canvasManagerInstance = Handle<CanvasManager>::FromId(clock->Id());
+    auto* mill = Get<FactoryInputProduceController>("Machine");
+    ASSERT_NE(mill, nullptr);
+    Unlock(*mill);
+    EXPECT_TRUE(mill->isBoosted);
+    EXPECT_FLOAT_EQ(mill->boostedSpeed, 2);
+    EXPECT_NEAR(mill->desiredProductionLength, 1.0, 1e-5);
+    StepSeconds(11.9);
+    EXPECT_TRUE(mill->isBoosted);
+    StepSeconds(0.2);
+    EXPECT_FALSE(mill->isBoosted);
+    EXPECT_NEAR(mill->desiredProductionLength, 2.0, 1e-5);
+}
+
 TEST_F(ProductionTest, APlotIgnoresTheMachineBooster) {
     // Boosting plots would speed up what the booster does not sell.
     ASSERT_TRUE(Open(MartText("Store2", Node("Plot", "Plot"))));
