@@ -37,7 +37,7 @@ public:
     static constexpr float kModelPopInterval = 0.3f;
 
     // Registry and levels (levels saved by the subclasses)
-    int factoryIndex = 0;  // entry of the progress record's factory amount list; set by ProgressManager
+    int factoryIndex = -1;  // entry of the progress record's factory amount list; -1 until ProgressManager numbers it
     Vec3 VectorOne{1, 1, 1};
     int currentFactoryLevel = 0;       // stack level [0, 2]
     int currentFactorySpeedLevel = 0;  // speed level [0, 4]

@@ -22,7 +22,7 @@ public:
     static constexpr float kPopulateDelay = 0.2f;
 
     // Registry
-    int shelfIndex = 0;  // entry of the progress record's shelf amount list; set by ProgressManager
+    int shelfIndex = -1;  // entry of the progress record's shelf amount list; -1 until ProgressManager numbers it
 
     // Editor-set
     bool unlockForDesign = false;  // read by the customer director
