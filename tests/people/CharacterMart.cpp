@@ -1,13 +1,11 @@
 #include "tests/people/CharacterMart.h"
 
-#include "game/stations/MatShelfController.h"
-#include "game/stations/SlotController.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "game/mart/MyObjectPool.h"
 #include "game/mart/StartOrder.h"
+#include "game/stations/MatShelfController.h"
 #include "platform/visuals/Camera.h"
 #include "platform/motion/CameraBrain.h"
 #include "platform/ui/Canvas.h"
@@ -157,9 +155,12 @@ TestDropOffMat* CharacterMart::AddDropOffMat(const std::string& name, Vec3 posit
     return mat;
 }
 
-ShelfController* CharacterMart::AddShelf(const std::string& name, MyObjectType good, int places) {
+ShelfController* CharacterMart::AddShelf(const std::string& name, MyObjectType good, int places, Vec3 position) {
     GameObject* obj = engine.CreateObject(name, pmObject);
+    obj->transform.SetPosition(position);
     GameObject* stock = engine.CreateObject("Stock", obj);
+    stock->SetLayer(PlayerController::kInputMatLayer);
+    FixturePhysics::TriggerBox(*stock, {kMatSize, 2, kMatSize}, {0, 1, 0});
     stock->AddComponent<MatShelfController>();
     for (int i = 0; i < places; ++i) engine.CreateObject("Place" + std::to_string(i), stock)->AddComponent<SlotInputShelfController>();
     auto* shelf = obj->AddComponent<ShelfController>();

@@ -165,8 +165,9 @@ public:
     // An output mat with `places` output places.
     MatOutputController* AddOutputMat(const std::string& name, Vec3 position, int places = 4);
     MatCashOutputController* AddCashPile(const std::string& name, Vec3 position);
-    // A real shelf selling `good`, with a stock mat of `places` places, registered by the progress manager.
-    ShelfController* AddShelf(const std::string& name, MyObjectType good, int places = 2);
+    // A real unlocked shelf selling `good`, registered by the progress manager, with a stock mat of `places`
+    // places whose trigger square stands at `position`.
+    ShelfController* AddShelf(const std::string& name, MyObjectType good, int places = 2, Vec3 position = {0, 0, -40});
     // A station the progress manager registers.
     template <class T>
     T* AddStation(const std::string& name) {
