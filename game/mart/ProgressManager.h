@@ -7,8 +7,8 @@
 // the completion rate and the extra-cash amount. One per mart scene, on the object of ProgressionData and
 // ShelfManager, above every station; created right after GameManager.
 //
-// Stations of the layers above report to it through the interfaces of ProgressLinks.h; the lists below
-// hold handles of those stations' components.
+// Factories and shelves are held as their own classes; the other stations of the layers above report to it
+// through the interfaces of ProgressLinks.h, and their lists hold handles of those stations' components.
 
 #include <functional>
 #include <string>

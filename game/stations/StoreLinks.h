@@ -1,6 +1,6 @@
 #pragma once
-// What the store floor asks of classes built later, in this layer or above it (carriers, factories, shelves,
-// cashier desks, customer baskets, the order car's trunk), which store code cannot name. Each interface is
+// What the store floor asks of classes built later, in this layer or above it (carriers, cashier desks,
+// customer baskets, the order car's trunk), which store code cannot name. Each interface is
 // mixed into the class named in its comment beside that class's own base, and store code reaches it by a
 // cross-cast on the component (LinkOf in game/mart/MartLinks.h); a component that does not implement it is
 // passed by.
