@@ -27,6 +27,7 @@ constexpr float kPadPulse = 1.15f;
 constexpr float kPadPulseDuration = 0.1f;
 constexpr float kUpgradeEffectDelay = 1.0f;
 constexpr float kBoosterFromHud = 2.0f;
+constexpr float kPopInDuration = 0.25f;
 
 bool ArrowSuppressedByTutorial(bool dontShowArrowInAB) {
     const ABTutorial t = MyVantor::ABTutorialType;
@@ -149,28 +150,34 @@ void FactoryController::UnlockAndPopModels() {
     masterIsUnlocked = true;
     PlayUnlockSFX();
     const size_t n = modelTransformList.size();
-    GameManager* gm = GameManager::instance.Get();
     for (size_t i = 0; i < n; ++i) {
         GameObject* model = modelTransformList[i].Get();
         if (!model) continue;
         model->SetActive(true);
         const Particletype kind = i < particleTypeList.size() ? particleTypeList[i] : Particletype::None;
-        if (kind == Particletype::None || !gm) continue;
-        Handle<GameObject> modelHandle(model);
-        Tween::DelayedCall(static_cast<double>(i) * kModelPopInterval, [modelHandle, kind] {
-            GameManager* mart = GameManager::instance.Get();
-            GameObject* m = modelHandle.Get();
-            if (!mart || !m) return;
-            if (ParticleSystem* ps = mart->GetPooledParticleSystem(kind)) {
-                ps->transform().SetPosition(m->transform.Position());
-                ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
-                ps->Play();
-            }
-        });
+        PopIn(*model, kind, static_cast<float>(i) * kModelPopInterval);
     }
     if (particleTypeList.empty() && n > 0) PlaySmokePuff();
     if (n > 0) Invoke("ActivateMat", static_cast<float>(n) * kModelPopInterval);
     else ActivateMat();
+}
+
+void FactoryController::PopIn(GameObject& model, Particletype kind, float delay) {
+    Transform& t = model.transform;
+    const Vec3 restScale = t.LocalScale();
+    Tween::KillTweensOf(t);
+    t.SetLocalScale(Vec3::Zero());
+    Handle<GameObject> modelHandle(&model);
+    Tween::Scale(t, restScale, kPopInDuration)->SetDelay(delay)->SetEase(Ease::OutBack)->OnStart([modelHandle, kind] {
+        GameManager* gm = GameManager::instance.Get();
+        GameObject* m = modelHandle.Get();
+        if (kind == Particletype::None || !gm || !m) return;
+        if (ParticleSystem* ps = gm->GetPooledParticleSystem(kind)) {
+            ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+            ps->transform().SetPosition(m->transform.Position());
+            ps->Play();
+        }
+    });
 }
 
 void FactoryController::ActivateObject(GameObject* theActivator, float anyDelay) {

@@ -187,6 +187,9 @@ protected:
 
     // Unlock shared by every kind: flags, sound, models popping in, ActivateMat after them.
     void UnlockAndPopModels();
+    // A model grows from nothing back to its scale in 0.25 s after `delay`, with a pooled burst of `kind`
+    // (none for None) as it starts.
+    static void PopIn(GameObject& model, Particletype kind, float delay);
     // Checks the editor values the kind needs; false (logged with the object's name) leaves the station out.
     virtual bool ValidateSetUp();
     // The first arrow object, made under the mart's label holder; null without a template.

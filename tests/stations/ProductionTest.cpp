@@ -79,6 +79,32 @@ TEST_F(ProductionTest, AMachineProducesOnItsCycleUntilItsOutputIsFullThenWaitsFo
     ASSERT_TRUE(StepUntil([&] { return OutputOnMat(*mill) == 4; }, 5));
 }
 
+TEST_F(ProductionTest, AtUnlockTheModelsPopInOneAfterAnotherAndTheMatsAppearAfterTheLast) {
+    // Mats shown before the machine stands there take goods onto an empty floor.
+    ASSERT_TRUE(Open(MartText("Store2", Node("Machine", "Machine1"))));
+    auto* mill = Get<FactoryInputProduceController>("Machine");
+    ASSERT_NE(mill, nullptr);
+    GameObject* chimney = engine->CreateObject("Chimney", &mill->gameObject());
+    chimney->SetActive(false);
+    mill->modelTransformList.emplace_back(chimney);
+    GameObject* body = mill->modelTransformList.front().Get();
+    const Vec3 bodyScale = body->transform.LocalScale();
+    EXPECT_FALSE(body->ActiveSelf());  // locked: hidden
+    EXPECT_FALSE(mill->GetMatOutput()->gameObject().ActiveSelf());
+
+    Unlock(*mill);
+    EXPECT_TRUE(body->ActiveSelf() && chimney->ActiveSelf());
+    EXPECT_EQ(body->transform.LocalScale(), Vec3::Zero());
+    StepSeconds(0.27);
+    EXPECT_LT((body->transform.LocalScale() - bodyScale).Length(), 1e-4f);
+    EXPECT_EQ(chimney->transform.LocalScale(), Vec3::Zero());  // its turn comes at 0.3 s
+    EXPECT_FALSE(mill->GetMatOutput()->gameObject().ActiveSelf());
+    StepSeconds(0.35);
+    EXPECT_LT((chimney->transform.LocalScale() - Vec3::One()).Length(), 1e-4f);
+    EXPECT_TRUE(mill->GetMatOutput()->gameObject().ActiveSelf());  // after 2 x 0.3 s
+    EXPECT_TRUE(mill->InputMat(0)->gameObject().ActiveSelf());
+}
+
 struct InputsCase {
     const char* name;
     const char* tpl;
