@@ -8,7 +8,6 @@
 #include "game/mart/MyVantor.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/SoundManager.h"
-#include "game/people/PlayerHumanController.h"
 #include "game/stations/GoodField.h"
 #include "game/stations/MatShelfController.h"
 #include "game/stations/ProductionLinks.h"
@@ -353,7 +352,7 @@ void ShelfController::PlayConfetti() {
 
 void ShelfController::PlayUpgradeSFX() {
     GameManager* gm = GameManager::instance.Get();
-    PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr;
+    auto* player = gm ? dynamic_cast<Component*>(Object::Find(gm->playerHumanInstance.Id())) : nullptr;
     SoundManager::PlayUpgradeSFX(player ? player->transform().Position() : transform().Position());
 }
 
