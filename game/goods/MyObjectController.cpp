@@ -55,7 +55,7 @@ void MyObjectController::GetPickedUpByPlayer() {
 void MyObjectController::TakeFromPlace() {
     pickedUp = true;
     if (SlotController* slot = slotControllerInstance.Get()) slot->SlotReset();
-    if (auto* factory = dynamic_cast<FactoryController*>(producedFactoryInstance.Get())) factory->GetPickedUp();
+    if (auto* factory = producedFactoryInstance.Get()) factory->GetPickedUp();
     slotControllerInstance.Reset();
     producedFactoryInstance.Reset();
 }
@@ -111,7 +111,7 @@ void MyObjectController::MoveLocallyForPlayer(Vec3 localPos, CarrierLink& inputP
     if (myObjectType == MyObjectType::Fish) {
         Tween::LocalJump(transform(), localPos, kFishJumpPower, 1, kFishJumpDuration)->OnComplete(landed);
         Tween::LocalRotate(transform(), Quat::Identity(), kFishTurnDuration);
-        if (auto* pond = dynamic_cast<FactoryController*>(factoryInstance.Get())) pond->PlayFishPickUpParticle(transform().Position());
+        if (auto* pond = factoryInstance.Get()) pond->PlayFishPickUpParticle(transform().Position());
     } else {
         Tween::LocalMove(transform(), localPos, kSlideDuration)->OnComplete(landed);
         Tween::LocalRotate(transform(), Quat::Identity(), kSlideDuration);
@@ -137,7 +137,7 @@ void MyObjectController::MoveLocallyForWorker(Vec3 localPos, CarrierLink& inputP
         transform().SetLocalScale(vectorOne);
         Tween::LocalJump(transform(), localPos, kFishJumpPower, 1, kFishJumpDuration)->OnComplete(landed);
         Tween::LocalRotate(transform(), Quat::Identity(), kFishTurnDuration);
-        if (auto* pond = dynamic_cast<FactoryController*>(factoryInstance.Get())) pond->PlayFishPickUpParticle(transform().Position());
+        if (auto* pond = factoryInstance.Get()) pond->PlayFishPickUpParticle(transform().Position());
     } else {
         Tween::LocalMove(transform(), localPos, kSlideDuration)->OnComplete(landed);
         Tween::LocalRotate(transform(), Quat::Identity(), kSlideDuration);
@@ -234,7 +234,7 @@ void MyObjectController::JumpLocallyToBox(Vec3 localPos, float jumpHeight, Quat 
 void MyObjectController::MoveLocallyForFactory(Vec3 localPos, float duration, FactoryController& inputFactoryInstance) {
     Tween::KillTweensOf(transform());
     CancelInvoke("OnCompleteMoveLocallyForFactory");
-    factoryInstance = Handle<Component>(&inputFactoryInstance);
+    factoryInstance = Handle<FactoryController>(&inputFactoryInstance);
     if (!isObjectVisible) {
         transform().SetLocalPosition(localPos);
         Invoke("OnCompleteMoveLocallyForFactory", duration);
@@ -247,7 +247,7 @@ void MyObjectController::MoveLocallyForFactory(Vec3 localPos, float duration, Fa
 }
 
 void MyObjectController::OnCompleteMoveLocallyForFactory() {
-    if (auto* factory = dynamic_cast<FactoryController*>(factoryInstance.Get())) factory->AfterProductionCycleFinishAnim(*this);
+    if (auto* factory = factoryInstance.Get()) factory->AfterProductionCycleFinishAnim(*this);
 }
 
 void MyObjectController::ScaleForFactoryFlower(float duration) {

@@ -34,7 +34,7 @@ public:
     // A camera draws the good now (false until first drawn).
     bool isObjectVisible = false;
     Handle<SlotController> slotControllerInstance;  // the place it occupies
-    Handle<Component> producedFactoryInstance;      // the FactoryController whose output place holds it
+    Handle<FactoryController> producedFactoryInstance;  // the factory whose output place holds it
     Handle<MatController> matInstance;              // the receiving mat whose stack holds it
     bool isDroppedFromThief = false;
     static inline const Vec3 vectorZero{0, 0, 0};
@@ -119,7 +119,7 @@ protected:
     Handle<MatCashOutputController> matCashOutputInstance;
     bool shouldHideCashMesh = false;
     bool shouldDisableCash = false;
-    Handle<Component> factoryInstance;  // the FactoryController that moved it to its output place
+    Handle<FactoryController> factoryInstance;  // the factory that moved it to its output place
     int customerObjectIndex = 0;
     Handle<Component> matCustomerInstance;  // BasketLink of a jump into a basket
     Handle<Component> playerInstance;       // CarrierLink of the current move

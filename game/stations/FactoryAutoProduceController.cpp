@@ -123,7 +123,7 @@ void FactoryAutoProduceController::StartProduction() {
     GameManager* gm = GameManager::instance.Get();
     MyObjectController* good = gm ? gm->GetPooledObject(outputObjectTypeToProduce) : nullptr;
     if (!good) return;
-    good->producedFactoryInstance = Handle<Component>(this);
+    good->producedFactoryInstance = Handle<FactoryController>(this);
     good->transform().SetParent(&OutputSlotTransform(), false);
     good->transform().SetLocalPosition(Vec3::Zero());
     outputObject = Handle<MyObjectController>(good);

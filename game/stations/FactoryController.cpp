@@ -344,7 +344,7 @@ int FactoryController::StartProductionManually(int amount) {
         if (!good) break;
         good->transform().SetParent(&OutputSlotTransform(), false);
         good->transform().SetLocalPosition(Vec3::Zero());
-        good->producedFactoryInstance = Handle<Component>(this);
+        good->producedFactoryInstance = Handle<FactoryController>(this);
         good->gameObject().SetLayer(0);
         good->transform().SetParent(&slot->transform(), true);
         good->transform().SetLocalRotation(Quat::Identity());

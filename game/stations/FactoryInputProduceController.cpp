@@ -233,7 +233,7 @@ void FactoryInputProduceController::StartProduction() {
     }
     good->transform().SetParent(&OutputSlotTransform(), false);
     good->transform().SetLocalPosition(Vec3::Zero());
-    good->producedFactoryInstance = Handle<Component>(this);
+    good->producedFactoryInstance = Handle<FactoryController>(this);
     outputObject = Handle<MyObjectController>(good);
     if (UsesAnimatorFlag()) SetAnimatorInProduction(true);
     isInProduction = true;

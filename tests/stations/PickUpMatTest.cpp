@@ -39,7 +39,7 @@ protected:
         good->transform().SetParent(&place->transform(), true);
         place->isSlotOccupied = true;
         good->slotControllerInstance = Handle<SlotController>(place);
-        good->producedFactoryInstance = Handle<Component>(factory);
+        good->producedFactoryInstance = Handle<FactoryController>(factory);
         mat.GiveObject(good);
         return good;
     }

@@ -61,7 +61,7 @@ TEST_F(ProductionTest, AMachineProducesOnItsCycleUntilItsOutputIsFullThenWaitsFo
     EXPECT_NEAR(Now() - start, 2.5, 0.05);  // a 2 s cycle, then the 0.5 s flight to the place
     ASSERT_TRUE(StepUntil([&] { return OutputOnMat(*mill) == 4; }, 15));
     EXPECT_EQ(mill->currentOutputAmount, 4);
-    EXPECT_TRUE(mill->pickUpWorkerShouldSkip == false);
+    EXPECT_FALSE(mill->pickUpWorkerShouldSkip);
 
     // Full output: the fifth good and new input wait on the mat.
     EXPECT_EQ(in->currentProgress, 1);
