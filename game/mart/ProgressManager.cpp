@@ -14,6 +14,8 @@
 #include "game/mart/SaveFiles.h"
 #include "game/people/CameraController.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/stations/FactoryController.h"
+#include "game/stations/ShelfController.h"
 #include "game/stations/TrashBinController.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/core/Log.h"
@@ -418,12 +420,14 @@ std::vector<Handle<Component>> ProgressManager::Gather(bool includeInactive) con
 
 void ProgressManager::CollectStations() {
     // The shelf manager on this object lists the same shelves: every one under it, in hierarchy order.
-    shelfList = Gather<ShelfLink>(true);
-    factoryList = Gather<FactoryLink>(true);
+    shelfList.clear();
+    for (ShelfController* shelf : GetComponentsInChildren<ShelfController>(true)) shelfList.emplace_back(shelf);
+    factoryList.clear();
+    for (FactoryController* factory : GetComponentsInChildren<FactoryController>(true)) factoryList.emplace_back(factory);
     cashierDeskList = Gather<CashierDeskLink>(true);
     allWorkerList = Gather<WorkerLink>(false);
-    for (size_t i = 0; i < factoryList.size(); ++i) LinkAt<FactoryLink>(factoryList[i])->SetFactoryIndex(static_cast<int>(i));
-    for (size_t i = 0; i < shelfList.size(); ++i) LinkAt<ShelfLink>(shelfList[i])->SetShelfIndex(static_cast<int>(i));
+    for (size_t i = 0; i < factoryList.size(); ++i) factoryList[i]->factoryIndex = static_cast<int>(i);
+    for (size_t i = 0; i < shelfList.size(); ++i) shelfList[i]->shelfIndex = static_cast<int>(i);
     for (size_t i = 0; i < cashierDeskList.size(); ++i)
         LinkAt<CashierDeskLink>(cashierDeskList[i])->SetCashierIndex(static_cast<int>(i));
 }
@@ -459,10 +463,10 @@ void ProgressManager::NumberWorkers() {
 void ProgressManager::RebuildUnlockLists() {
     factoryUnlockedList.clear();
     for (const auto& h : factoryList)
-        if (auto* f = LinkAt<FactoryLink>(h); f && f->IsFactoryUnlocked()) factoryUnlockedList.push_back(h);
+        if (FactoryController* f = h.Get(); f && f->IsFactoryUnlocked()) factoryUnlockedList.push_back(h);
     shelfUnlockedList.clear();
     for (const auto& h : shelfList)
-        if (auto* s = LinkAt<ShelfLink>(h); s && s->IsShelfUnlocked()) shelfUnlockedList.push_back(h);
+        if (ShelfController* s = h.Get(); s && s->IsShelfUnlocked()) shelfUnlockedList.push_back(h);
     workerShelfObjectDemandAvailableList.clear();
     for (int t = 0; t < static_cast<int>(MyObjectType::NumberOfTypes); ++t) {
         auto type = static_cast<MyObjectType>(t);
@@ -494,8 +498,9 @@ FactoryCategory CategoryOf(MyObjectType good) {
     }
 }
 
-bool Contains(const std::vector<Handle<Component>>& list, const Component* c) {
-    return std::any_of(list.begin(), list.end(), [&](const Handle<Component>& h) { return h.Get() == c; });
+template <class T>
+bool Contains(const std::vector<Handle<T>>& list, const T* c) {
+    return std::any_of(list.begin(), list.end(), [&](const Handle<T>& h) { return h.Get() == c; });
 }
 }  // namespace
 
@@ -505,7 +510,7 @@ void ProgressManager::AddDemandIfSold(MyObjectType type) {
     if (IsFactoryUnlocked(type) && IsShelfUnlocked(type)) demand.push_back(type);
 }
 
-void ProgressManager::RegisterFactoryUnlock(FactoryLink& factory) {
+void ProgressManager::RegisterFactoryUnlock(FactoryController& factory) {
     const MyObjectType good = factory.GetOutputObjectType();
     const FactoryCategory category = CategoryOf(good);
     int& counter = this->*category.counter;
@@ -521,8 +526,7 @@ void ProgressManager::RegisterFactoryUnlock(FactoryLink& factory) {
         }
     }
 
-    if (auto* c = dynamic_cast<Component*>(&factory); c && !Contains(factoryUnlockedList, c))
-        factoryUnlockedList.emplace_back(c);
+    if (!Contains(factoryUnlockedList, &factory)) factoryUnlockedList.emplace_back(&factory);
     AddDemandIfSold(good);
 
     const FactoryType kind = factory.GetFactoryType();
@@ -532,13 +536,13 @@ void ProgressManager::RegisterFactoryUnlock(FactoryLink& factory) {
     }
 }
 
-void ProgressManager::RegisterShelfUnlock(ShelfLink& shelf) {
+void ProgressManager::RegisterShelfUnlock(ShelfController& shelf) {
     ++currentNumberOfShelves;
     const MyObjectType good = shelf.GetShelfObjectType();
     const GameManager* gm = GameManager::instance.Get();
     if (good == MyObjectType::Wheat && gm && gm->sceneIndex == 1)
         if (CanvasManager* hud = Hud()) hud->UpdateRollingOffer(true);
-    if (auto* c = dynamic_cast<Component*>(&shelf); c && !Contains(shelfUnlockedList, c)) shelfUnlockedList.emplace_back(c);
+    if (!Contains(shelfUnlockedList, &shelf)) shelfUnlockedList.emplace_back(&shelf);
     AddDemandIfSold(good);
 }
 
@@ -597,51 +601,61 @@ const std::vector<MyObjectType>& ProgressManager::GetObjectDemandAvailableList()
 }
 
 bool ProgressManager::IsFactoryUnlocked(MyObjectType type) const {
-    return std::any_of(factoryUnlockedList.begin(), factoryUnlockedList.end(), [&](const Handle<Component>& h) {
-        auto* f = LinkAt<FactoryLink>(h);
+    return std::any_of(factoryUnlockedList.begin(), factoryUnlockedList.end(), [&](const Handle<FactoryController>& h) {
+        const FactoryController* f = h.Get();
         return f && f->GetOutputObjectType() == type;
     });
 }
 
 bool ProgressManager::IsShelfUnlocked(MyObjectType type) const {
-    return std::any_of(shelfUnlockedList.begin(), shelfUnlockedList.end(), [&](const Handle<Component>& h) {
-        auto* s = LinkAt<ShelfLink>(h);
+    return std::any_of(shelfUnlockedList.begin(), shelfUnlockedList.end(), [&](const Handle<ShelfController>& h) {
+        const ShelfController* s = h.Get();
         return s && s->GetShelfObjectType() == type;
     });
 }
 
-Component* ProgressManager::GetShelfComponentFor(MyObjectType type) const {
+ShelfController* ProgressManager::GetShelfFor(MyObjectType type) const {
     for (const auto& h : shelfList)
-        if (auto* s = LinkAt<ShelfLink>(h); s && s->GetShelfObjectType() == type) return h.Get();
+        if (ShelfController* s = h.Get(); s && s->GetShelfObjectType() == type) return s;
     return nullptr;
 }
 
 bool ProgressManager::IsShelfFull(MyObjectType type) const {
-    auto* shelf = dynamic_cast<ShelfLink*>(GetShelfComponentFor(type));
+    const ShelfController* shelf = GetShelfFor(type);
     return shelf && shelf->WorkerShouldSkip();
 }
 
 bool ProgressManager::HasUnlockedBlender() const {
     for (const auto& h : factoryList)
-        if (auto* f = LinkAt<FactoryLink>(h); f && f->GetOutputObjectType() == MyObjectType::TomatoSauce)
+        if (const FactoryController* f = h.Get(); f && f->GetOutputObjectType() == MyObjectType::TomatoSauce)
             return f->IsFactoryUnlocked();
     return false;
 }
 
 bool ProgressManager::HasUnlockedWheatShelf() const {
-    auto* shelf = dynamic_cast<ShelfLink*>(GetShelfComponentFor(MyObjectType::Wheat));
+    const ShelfController* shelf = GetShelfFor(MyObjectType::Wheat);
     return shelf && shelf->IsShelfUnlocked();
 }
 
-std::vector<Component*> ProgressManager::FactoriesMaking(const std::vector<MyObjectType>& types,
-                                                         const FactoryType* kind) const {
-    std::vector<Component*> out;
+namespace {
+void AppendFactoriesMaking(const std::vector<Handle<FactoryController>>& factories, std::vector<Handle<FactoryController>>& list,
+                           const std::vector<MyObjectType>& types, const FactoryType* kind) {
     for (MyObjectType type : types)
-        for (const auto& h : factoryList) {
-            auto* f = LinkAt<FactoryLink>(h);
-            if (f && f->GetOutputObjectType() == type && (!kind || f->GetFactoryType() == *kind)) out.push_back(h.Get());
+        for (const auto& h : factories) {
+            const FactoryController* f = h.Get();
+            if (f && f->GetOutputObjectType() == type && (!kind || f->GetFactoryType() == *kind)) list.push_back(h);
         }
-    return out;
+}
+}  // namespace
+
+void ProgressManager::AssignFactorySourceListFor(std::vector<Handle<FactoryController>>& list,
+                                                 const std::vector<MyObjectType>& types) const {
+    AppendFactoriesMaking(factoryList, list, types, nullptr);
+}
+
+void ProgressManager::AssignFactoryDropOffListFor(std::vector<Handle<FactoryController>>& list,
+                                                  const std::vector<MyObjectType>& types, FactoryType kind) const {
+    AppendFactoriesMaking(factoryList, list, types, &kind);
 }
 
 namespace {
@@ -690,10 +704,10 @@ void ProgressManager::CheckPlayerProgress() {
     for (const auto& h : matActivateList)
         if (auto* mat = LinkAt<UnlockMatLink>(h); mat && mat->IsMatCompleted()) ++done;
     for (const auto& h : factoryList) {
-        auto* f = LinkAt<FactoryLink>(h);
+        const FactoryController* f = h.Get();
         if (!f || (f->GetFactoryType() != FactoryType::Machine && f->GetFactoryType() != FactoryType::Animal)) continue;
         total += 6;
-        done += static_cast<long long>(f->GetFactorySpeedLevel()) + f->GetFactoryLevel();
+        done += static_cast<long long>(f->currentFactorySpeedLevel) + f->currentFactoryLevel;
     }
     for (const auto& h : allWorkerList)
         if (auto* w = LinkAt<WorkerLink>(h)) done += static_cast<long long>(w->GetSpeedLevel()) + w->GetStackLevel();

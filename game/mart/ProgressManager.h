@@ -7,8 +7,8 @@
 // the completion rate and the extra-cash amount. One per mart scene, on the object of ProgressionData and
 // ShelfManager, above every station; created right after GameManager.
 //
-// Stations not built yet report to it through the interfaces of ProgressLinks.h; the lists below hold
-// handles of the stations' components.
+// Factories and shelves are held as their own classes; the other stations of the layers above report to it
+// through the interfaces of ProgressLinks.h, and their lists hold handles of those stations' components.
 
 #include <functional>
 #include <string>
@@ -21,7 +21,9 @@
 #include "platform/storage/SaveStore.h"
 
 class CanvasManager;
+class FactoryController;
 class PlayerHumanController;
+class ShelfController;
 
 class ProgressManager : public Component {
     PLUMBURY_COMPONENT(ProgressManager, Component)
@@ -84,8 +86,8 @@ public:
     bool hasCopiedAcrossLevel = false;
 
     // Registry, in hierarchy order under this object (inactive stations included unless noted)
-    std::vector<Handle<Component>> factoryList;        // FactoryLink
-    std::vector<Handle<Component>> shelfList;          // ShelfLink
+    std::vector<Handle<FactoryController>> factoryList;
+    std::vector<Handle<ShelfController>> shelfList;
     std::vector<Handle<Component>> cashierDeskList;    // CashierDeskLink
     std::vector<Handle<Component>> allWorkerList;      // WorkerLink, those active at creation
     std::vector<Handle<Component>> workerShelfList;    // WorkerLink of kind Shelf
@@ -93,8 +95,8 @@ public:
     std::vector<Handle<Component>> workerFarmerList;   // WorkerLink of kind Farmer
     std::vector<Handle<Component>> workerChefList;     // WorkerLink of kind Chef
     std::vector<Handle<Component>> matActivateList;    // UnlockMatLink
-    std::vector<Handle<Component>> factoryUnlockedList;
-    std::vector<Handle<Component>> shelfUnlockedList;
+    std::vector<Handle<FactoryController>> factoryUnlockedList;
+    std::vector<Handle<ShelfController>> shelfUnlockedList;
     std::vector<MyObjectType> workerShelfObjectDemandAvailableList;  // the goods customers may ask for
     int currentMartDoubleMaxIdleIncome = 0;
     float ratioForExtraCash = 0.5f;  // editor; read as a decimal of up to four places
@@ -145,8 +147,8 @@ public:
     void DeleteCurrentMartData();
 
     // Registration, from the stations when they are activated
-    void RegisterFactoryUnlock(FactoryLink& factory);
-    void RegisterShelfUnlock(ShelfLink& shelf);
+    void RegisterFactoryUnlock(FactoryController& factory);
+    void RegisterShelfUnlock(ShelfController& shelf);
     void RegisterCashierUnlock();
     void IncreaseNumberOfWorkerShelf();
     void IncreaseNumberOfWorkerChef();
@@ -167,19 +169,14 @@ public:
     // The first shelf holding the good is full with nobody waiting (false without such a shelf).
     bool IsShelfFull(MyObjectType type) const;
     // The first shelf holding the good, or null.
-    Component* GetShelfComponentFor(MyObjectType type) const;
-    template <class Shelf>
-    Shelf* GetShelfFor(MyObjectType type) const { return dynamic_cast<Shelf*>(GetShelfComponentFor(type)); }
+    ShelfController* GetShelfFor(MyObjectType type) const;
     bool HasUnlockedBlender() const;
     bool HasUnlockedWheatShelf() const;
     // Appends, for each good in order, every factory of factoryList making it (of that kind only, for the
     // drop-off list): the workers' routes.
-    template <class Factory>
-    void AssignFactorySourceListFor(std::vector<Handle<Factory>>& list, const std::vector<MyObjectType>& types) const;
-    template <class Factory>
-    void AssignFactoryDropOffListFor(std::vector<Handle<Factory>>& list, const std::vector<MyObjectType>& types,
+    void AssignFactorySourceListFor(std::vector<Handle<FactoryController>>& list, const std::vector<MyObjectType>& types) const;
+    void AssignFactoryDropOffListFor(std::vector<Handle<FactoryController>>& list, const std::vector<MyObjectType>& types,
                                      FactoryType kind) const;
-    std::vector<Component*> FactoriesMaking(const std::vector<MyObjectType>& types, const FactoryType* kind) const;
 
     // Per-station amounts; an index outside a list reads 0, and writing there extends it.
     int GetFactoryAmount(int index) const;
@@ -268,18 +265,4 @@ std::vector<T*> ProgressManager::ListOf(const std::vector<Handle<Component>>& li
     for (const Handle<Component>& h : list)
         if (T* t = dynamic_cast<T*>(h.Get())) out.push_back(t);
     return out;
-}
-
-template <class Factory>
-void ProgressManager::AssignFactorySourceListFor(std::vector<Handle<Factory>>& list,
-                                                 const std::vector<MyObjectType>& types) const {
-    for (Component* c : FactoriesMaking(types, nullptr))
-        if (Factory* f = dynamic_cast<Factory*>(c)) list.emplace_back(f);
-}
-
-template <class Factory>
-void ProgressManager::AssignFactoryDropOffListFor(std::vector<Handle<Factory>>& list,
-                                                  const std::vector<MyObjectType>& types, FactoryType kind) const {
-    for (Component* c : FactoriesMaking(types, &kind))
-        if (Factory* f = dynamic_cast<Factory*>(c)) list.emplace_back(f);
 }

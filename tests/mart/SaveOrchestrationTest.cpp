@@ -284,8 +284,8 @@ TEST_F(SaveTest, AmountListsGrowToTheStationsAndOddValuesAreMended) {
     record["currentNumberOfShelves"] = -3;
     WriteFile(kProgressFile, {{kRecordKey, record}});
     PmMartScene& m = NewMart();
-    for (const char* s : {"Shelf_1", "Shelf_2", "Shelf_3"}) m.AddStation<PmShelf>(s);
-    m.AddStation<PmFactory>("Machine_1");
+    for (const char* s : {"Shelf_1", "Shelf_2", "Shelf_3"}) m.AddShelf(s);
+    m.AddFactory("Machine_1");
     m.Open();
     EXPECT_EQ(m.pm->shelfAmountList, (std::vector<int>{4, 0, 0}));
     EXPECT_EQ(m.pm->factoryOutputAmountList, (std::vector<int>{0}));
