@@ -15,6 +15,7 @@
 #include "game/stations/StoreLinks.h"
 
 class FactoryController;
+class MatCustomer;
 class MatCashOutputController;
 class MatController;
 class SlotController;
@@ -70,7 +71,7 @@ public:
     // Into containers (local position of the place, the place's world rotation, jump height in world units,
     // duration in seconds). Each cancels the good's running moves first unless said otherwise.
     void JumpLocallyToMatCustomer(int objectIndex, Vec3 localPos, float jumpHeight, Quat rotation, float duration,
-                                  BasketLink& matCustomer);
+                                  MatCustomer& matCustomer);
     // Always animated.
     void JumpLocallyToMatCar(Vec3 localPos, float jumpHeight, Quat rotation, float duration, CarTrunkLink& matCar);
     void JumpLocallyToMatTruckDelivery(Vec3 localPos, float jumpHeight, Quat rotation, float duration);
@@ -121,7 +122,7 @@ protected:
     bool shouldDisableCash = false;
     Handle<Component> factoryInstance;  // the FactoryController that moved it to its output place
     int customerObjectIndex = 0;
-    Handle<Component> matCustomerInstance;  // BasketLink of a jump into a basket
+    Handle<MatCustomer> matCustomerInstance;  // the basket of a jump into a basket
     Handle<Component> playerInstance;       // CarrierLink of the current move
     bool shouldDestroyCashAfterAnim = false;
 };

@@ -100,12 +100,6 @@ public:
     virtual void ResetForNewUse() = 0;
 };
 
-// Marks a customer agent (CustomerAgentController): the customer pool adopts the ones placed in the scene.
-class PooledCustomer {
-public:
-    virtual ~PooledCustomer() = default;
-};
-
 // The object of `handle` seen through interface L, or null when it is gone or does not implement L.
 template <class L, class T>
 L* LinkOf(const Handle<T>& handle) {

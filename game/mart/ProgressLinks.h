@@ -17,14 +17,6 @@
 class GameObject;
 class Transform;
 
-// A cashier desk (CashierController).
-class CashierDeskLink {
-public:
-    virtual ~CashierDeskLink() = default;
-    // cashierIndex: the entry of the progress record's desk cash list.
-    virtual void SetCashierIndex(int index) = 0;
-};
-
 // A hired carrier: shelf stocker, chef or farmer (PlayerWorkerAgentController and its kinds).
 class WorkerLink {
 public:

@@ -24,6 +24,8 @@
 class FactoryController;
 class ShelfController;
 
+class CashierController;
+
 class ProgressManager : public Component, public MartBoostLink {
     PLUMBURY_COMPONENT(ProgressManager, Component)
 public:
@@ -88,7 +90,7 @@ public:
     // Registry, in hierarchy order under this object (inactive stations included unless noted)
     std::vector<Handle<FactoryController>> factoryList;
     std::vector<Handle<ShelfController>> shelfList;
-    std::vector<Handle<Component>> cashierDeskList;    // CashierDeskLink
+    std::vector<Handle<CashierController>> cashierDeskList;
     std::vector<Handle<Component>> allWorkerList;      // WorkerLink, those active at creation
     std::vector<Handle<Component>> workerShelfList;    // WorkerLink of kind Shelf
     std::vector<Handle<Component>> workerCashierList;  // HiredCashierLink

@@ -53,14 +53,6 @@ public:
     virtual void ShowMasterButtons() = 0;
 };
 
-// A cashier desk as a carrier stepping up to it sees it (CashierController).
-class DeskStepLink {
-public:
-    virtual ~DeskStepLink() = default;
-    virtual void SteppedOn() = 0;
-    virtual void SteppedAway() = 0;
-};
-
 // A radar arrow over the player: the thief radar (ThiefRadarController) and the tutorial's objective
 // arrow (ObjectiveRadarController). It is shown and hidden by activating its object.
 class RadarLink {
