@@ -17,6 +17,7 @@
 #include "game/stations/MatShelfController.h"
 #include "game/stations/ShelfController.h"
 #include "game/stations/ShelfManager.h"
+#include "game/stations/SlotCashierQueueController.h"
 #include "game/stations/SlotShelfQueueController.h"
 #include "tests/people/CharacterMart.h"
 
