@@ -138,6 +138,17 @@ CashierController* CustomerMart::AddDesk(const std::string& name, Vec3 at, int p
     return desk;
 }
 
+CashierController* CustomerMart::AddDeskFrom(const GameObject& deskTemplate, const std::string& name, Vec3 at, bool unlocked) {
+    GameObject* obj = Instantiate(deskTemplate, &mart.pmObject->transform);
+    obj->SetName(name);
+    obj->transform.SetPosition(at);
+    auto* desk = obj->GetComponent<CashierController>();
+    desk->isUnlocked = unlocked;
+    desks.push_back(desk);
+    piles.push_back(desk->matCashOutputInstance.Get());
+    return desk;
+}
+
 CustomerDemand* CustomerMart::AddScriptedDemand(const std::vector<MyObjectType>& kinds, const std::vector<int>& counts) {
     auto* demand = engine.CreateObject("Demand", &director->gameObject())->AddComponent<CustomerDemand>();
     demand->objectTypeList = kinds;

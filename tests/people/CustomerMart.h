@@ -34,6 +34,8 @@ public:
     // A desk at `at`: its serving trigger there, `places` queue places in a row toward -z, its cash pile
     // beside it (+x), unlocked or not.
     CashierController* AddDesk(const std::string& name, Vec3 at, int places = 4, bool unlocked = true);
+    // A desk copied from `deskTemplate` (a desk with its queue places and cash pile), named and placed.
+    CashierController* AddDeskFrom(const GameObject& deskTemplate, const std::string& name, Vec3 at, bool unlocked = true);
     CustomerDemand* AddScriptedDemand(const std::vector<MyObjectType>& kinds, const std::vector<int>& counts);
     void AddSpawnPoint(Vec3 at);
     void AddExitPoint(Vec3 at);
