@@ -405,7 +405,8 @@ Transform* CustomerManager::CurrentThief() const {
     return thief ? &thief->transform : nullptr;
 }
 
-void CustomerManager::ThiefExits(bool) { --currentThiefSpawnedOnGame; }
+// A thief reporting its exit twice must not leave room for two thieves at once.
+void CustomerManager::ThiefExits(bool) { currentThiefSpawnedOnGame = std::max(0, currentThiefSpawnedOnGame - 1); }
 
 void CustomerManager::IncreaseTheNumberOfThief() {
     currentNumberOfThiefUnlocked = 1;

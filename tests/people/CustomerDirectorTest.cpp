@@ -350,6 +350,8 @@ TEST_P(ThiefClockTest, AThiefComesAfterTenMinutesOnlyForADeskWithMoreThanTenCash
     } else {
         D().ThiefExits(true);
         EXPECT_EQ(D().currentThiefSpawnedOnGame, 0);
+        D().ThiefExits(false);  // reported twice: still no room for two thieves
+        EXPECT_EQ(D().currentThiefSpawnedOnGame, 0);
     }
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kTomatoCents = 150;
 constexpr int kEggCents = 40;
+constexpr Vec3 kExit{0, 0, -30};
 
 class CustomersTest : public ::testing::Test {
 protected:
@@ -46,7 +47,7 @@ protected:
         cm->AddScriptedDemand({MyObjectType::Egg, MyObjectType::Tomato}, {4, 1});
         cm->director->startProceduralFromIndex = 4;
         cm->AddSpawnPoint({0, 0, 30});
-        cm->AddExitPoint({0, 0, -30});
+        cm->AddExitPoint(kExit);
         cm->PlaceCustomers(customers);
         cm->Open();
         cm->catalogue->GetEntry(MyObjectType::Tomato)->SetRewardCents(kTomatoCents);
@@ -67,9 +68,9 @@ TEST_F(CustomersTest, CustomersShopTheirDemandPayItsExactPriceAndAreReplaced) {
     // Prices come from the catalogue at every reset, so the placed customers price their first demand again.
     for (CustomerAgentController* c : cm->ActiveCustomers()) c->matCustomer->CalculateRewardAmount();
 
-    std::map<const CustomerAgentController*, bool> recorded;
-    int expectedPaid = 0, expectedItems = 0, payments = 0;
-    bool overTaken = false, shoppersDropped = false;
+    std::map<CustomerAgentController*, bool> recorded;
+    int expectedPaid = 0, expectedItems = 0, payments = 0, left = 0;
+    bool overTaken = false, shoppersDropped = false, leftElsewhere = false;
     auto watch = [&] {
         int shoppers = 0;
         for (CustomerAgentController* c : cm->ActiveCustomers()) {
@@ -91,11 +92,19 @@ TEST_F(CustomersTest, CustomersShopTheirDemandPayItsExactPriceAndAreReplaced) {
             }
         }
         if (shoppers != 2) shoppersDropped = true;
-        return payments >= 8;
+        // A paid customer is put back in the pool only once it reached the exit.
+        for (auto& [c, paid] : recorded)
+            if (paid && !c->gameObject().ActiveSelf()) {
+                paid = false;
+                ++left;
+                if (Vec3::Distance(c->transform().Position(), kExit) > 1.5f) leftElsewhere = true;
+            }
+        return payments >= 8 && left >= 4;
     };
     ASSERT_TRUE(cm->StepUntil(watch, 60 * 240)) << "served " << payments;
     EXPECT_FALSE(overTaken);
     EXPECT_FALSE(shoppersDropped);
+    EXPECT_FALSE(leftElsewhere);
 
     CustomerManager& d = *cm->director;
     EXPECT_EQ(d.numberOfCustomerServed, payments);
