@@ -83,6 +83,11 @@ struct MartDescription {
     // no van or a van that is not the root's last step, fewer customers than "cust" tags.
     std::vector<std::string> Check() const;
 
+    // The chain as the progression table the chain builder reads: a branch per three columns, each fork in
+    // the first columns to the right of its marker that are free for its rows and the cell that ends it;
+    // rectangular, LF line ends. A fork that cannot be placed so is a fault naming its step's line.
+    std::string ProgressionTable(std::vector<std::string>& faults) const;
+
     const Station* FindStation(std::string_view name) const;
     // Every step in table order: the root's, each followed by the forks it opens.
     std::vector<const Step*> AllSteps() const;

@@ -123,87 +123,10 @@ std::string Ref(const std::string& path) { return "@/" + path; }
 
 std::string TwoDigits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
-// A cell of the table, quoted when it holds a comma.
-std::string Cell(const std::string& text) { return text.find(',') == std::string::npos ? text : "\"" + text + "\""; }
 }  // namespace
 
 std::string MartGenerator::Table(const MartDescription& mart, std::vector<std::string>& faults) {
-    // Grid of branch groups: cells[row][group] = {step cell, price, fork marker}.
-    struct Group {
-        std::string step, price, fork;
-        bool used = false;
-    };
-    std::vector<std::vector<Group>> grid;
-    auto at = [&](size_t row, size_t group) -> Group& {
-        if (grid.size() <= row) grid.resize(row + 1);
-        if (grid[row].size() <= group) grid[row].resize(group + 1);
-        return grid[row][group];
-    };
-    auto used = [&](size_t row, size_t group) { return row < grid.size() && group < grid[row].size() && grid[row][group].used; };
-
-    std::function<void(const std::vector<Step>&, size_t, size_t)> place = [&](const std::vector<Step>& list, size_t row0,
-                                                                             size_t group) {
-        for (size_t i = 0; i < list.size(); ++i) {
-            const Step& step = list[i];
-            const size_t row = row0 + i;
-            std::string cell = step.station;
-            for (const std::string& o : step.objects) cell += "," + o;
-            for (const std::string& t : step.tags) cell += "," + t;
-            Group& g = at(row, group);
-            g.step = Cell(cell);
-            g.price = std::to_string(step.price);
-            g.used = true;
-        }
-        // Forks after the branch's own rows, so that a fork never takes a cell its parent needs.
-        for (size_t i = 0; i < list.size(); ++i) {
-            const size_t row = row0 + i;
-            for (const auto& fork : list[i].forks) {
-                if (fork.empty()) continue;
-                if (list[i].forks.size() > 1 || !at(row, group).fork.empty()) {
-                    faults.push_back(Format("{0}, line {1}: a step opens one fork at most ({2})", mart.file, list[i].line,
-                                            list[i].station));
-                    break;
-                }
-                // The first group to the right that is free for the fork's rows and the row after (where it
-                // ends), with nothing between it and the marker on the opening row.
-                size_t g = group + 1;
-                for (;; ++g) {
-                    bool free = true;
-                    for (size_t r = row; r <= row + fork.size() && free; ++r) free = !used(r, g);
-                    if (free) break;
-                    if (used(row, g)) {
-                        // A branch between the marker and this group: move past it, keeping the row clear.
-                        continue;
-                    }
-                }
-                bool between = false;
-                for (size_t k = group + 1; k < g; ++k) between = between || used(row, k);
-                if (between) {
-                    faults.push_back(Format("{0}, line {1}: no free columns for the fork of {2}", mart.file, list[i].line,
-                                            list[i].station));
-                    continue;
-                }
-                at(row, group).fork = "-----";
-                place(fork, row, g);
-            }
-        }
-    };
-    place(mart.chain, 0, 0);
-
-    size_t groups = 1;
-    for (const auto& row : grid) groups = std::max(groups, row.size());
-    std::ostringstream out;
-    for (size_t g = 0; g < groups; ++g) out << (g ? "," : "") << "name,cost,fork";
-    out << "\n";
-    for (const auto& row : grid) {
-        for (size_t g = 0; g < groups; ++g) {
-            const Group empty;
-            const Group& cell = g < row.size() ? row[g] : empty;
-            out << (g ? "," : "") << cell.step << "," << cell.price << "," << cell.fork;
-        }
-        out << "\n";
-    }
-    return out.str();
+    return mart.ProgressionTable(faults);
 }
 
 GeneratedMart MartGenerator::Generate(const MartDescription& mart, bool withChain) {
