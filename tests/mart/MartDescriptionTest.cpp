@@ -176,6 +176,24 @@ TEST(MartGenerator, AForkThatWouldStartAtAnotherBranchIsAFault) {
     EXPECT_EQ(faults, (std::vector<std::string>{"Store2.mart, line 14: no free columns for the fork of B"}));
 }
 
+TEST(MartGenerator, AMartWithWorkersGetsATrashBinAndEveryTemplateMustBeThere) {
+    SaveTestDir dir;
+    SaveTestDir::WriteText(dir.Root() / "marts" / "Store2.mart",
+                           "mart Store2\ncash 5\ncustomers 1\ngoods Tomato\n"
+                           "station Plant_A plot good=Tomato\nstation Shelf_B shelf good=Tomato\n"
+                           "station Worker_Shelver_1 worker role=Shelver\nstation Van van\n"
+                           "step Plant_A 5\nstep Shelf_B 10 cust\nstep Worker_Shelver_1 50\nstep Van 100\ndemand Tomato:1\n");
+    for (const char* t : {"Plot", "Shelf", "Van", "InitialCash", "Customer", "Player", "CameraRig", "Hud"})
+        SaveTestDir::WriteText(dir.Root() / "templates" / (std::string(t) + ".json"), "{}");
+    const std::vector<GeneratedMart> marts = MartGenerator::GenerateAll(dir.Root().string());
+    ASSERT_EQ(marts.size(), 1u);
+    EXPECT_EQ(marts[0].faults, (std::vector<std::string>{"Store2.mart: no template WorkerShelver for Worker_Shelver_1",
+                                                         "Store2.mart: no template TrashBin for TrashBin"}));
+    EXPECT_NE(marts[0].sceneText.find("\"template\": \"TrashBin\""), std::string::npos);
+    EXPECT_EQ(MartGenerator::Run(dir.Root().string(), false), marts[0].faults) << "nothing is written for a faulty mart";
+    EXPECT_FALSE(fs::exists(dir.Root() / "scenes" / "Store2.json"));
+}
+
 TEST(MartGenerator, AStatementItDoesNotKnowIsAFaultNamingTheLine) {
     std::vector<std::string> faults;
     MartDescription::Parse("mart Store2\ncash 5\nshelf Shelf_A good=Tomato\nstation X robot\nstep A five\n", "Store2.mart", faults);
