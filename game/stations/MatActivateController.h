@@ -127,10 +127,13 @@ public:
 
     static void RegisterMethods(MethodTable& t);
 
+    // A completed mat shows what it unlocked (stations that did not restore themselves, plain objects)
+    // and hides; an open one stays; one not unlocked hides.
+    void CheckIfUnlocked() override;
+
 protected:
     void Start() override;
     void OnExtraAwake() override;
-    void CheckIfUnlocked() override;
     void OnExtraStart() override;
     void StartMethod() override;
     void InitialiseMatUIForFirstUse() override;
