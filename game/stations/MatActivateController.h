@@ -153,6 +153,8 @@ protected:
     bool PrerequisitesCompleted() const;
     void ListenForSaving();
     Vec3 labelScale_{1, 1, 1};
+    // The player file says paid in full but not completed (stopped with the last coin in the air).
+    bool paidButNotCompleted_ = false;
 
 private:
     void LandCoin(Handle<MyObjectController> coin, int amount, bool haptic);

@@ -205,6 +205,30 @@ TEST_F(UnlockMatTest, AMatFileWrittenAheadOfTheWalletDoesNotCountThePaymentTwice
     EXPECT_EQ(again.P().Wallet().cashAmount + again.mat->currentProgress, 3000);
 }
 
+TEST_F(UnlockMatTest, StoppedWithTheLastCoinInTheAirTheMatCompletesAtTheNextStart) {
+    // Paid in full but never completed: neither paid again nor left open for good, and its level counted.
+    MatRun& r = Start(300, 1000);
+    ASSERT_TRUE(r.WalkOn());
+    ASSERT_TRUE(r.engine.StepUntil([&] { return r.mat->RemainingAmountForCash() == 0; }, 60 * 30));
+    ASSERT_FALSE(r.mat->isCompletedAndShouldBeTurnedOff);
+    r.mart->pm->SaveGame();
+
+    MatRun& again = Restart(300);
+    EXPECT_EQ(again.P().Wallet().cashAmount, 700);
+    EXPECT_FALSE(again.mat->isCompletedAndShouldBeTurnedOff);
+    again.mart->StepSeconds(2);
+    EXPECT_TRUE(again.mat->isCompletedAndShouldBeTurnedOff);
+    EXPECT_TRUE(again.target->ActiveSelf());
+    EXPECT_FALSE(again.mat->gameObject().ActiveSelf());
+    EXPECT_EQ(again.mart->pm->currentMatUnlockLevel, 1);
+    EXPECT_EQ(again.P().Wallet().cashAmount, 700);
+
+    MatRun& third = Restart(300);
+    third.mart->StepSeconds(2);
+    EXPECT_EQ(third.mart->pm->currentMatUnlockLevel, 1) << "the level was counted twice";
+    EXPECT_FALSE(third.mat->gameObject().ActiveSelf());
+}
+
 TEST_F(UnlockMatTest, AMatWaitingForAnotherAppearsOnlyOnceThatOneIsPaid) {
     MatRun& r = Start(40, 1000, true);
     r.second->ActivateObject(nullptr, 0);
