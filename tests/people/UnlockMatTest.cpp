@@ -70,8 +70,10 @@ struct MatRun {
     }
 
     PlayerHumanController& P() { return *mart->player; }
+    // Walks onto the mat and waits there until it has grown in under the player.
     bool WalkOn(Vec3 at = kMatAt) {
-        return mart->WalkTo(at, 600, 0.25f, [&] { return !P().matInputControllerList.empty(); });
+        auto on = [&] { return !P().matInputControllerList.empty(); };
+        return mart->WalkTo(at, 600, 0.25f, on) && engine.StepUntil(on, 60 * 3);
     }
     int LabelNumber() const {
         MatActivateUI* ui = mat->matActivateUIInstance.Get();
@@ -117,6 +119,7 @@ protected:
 TEST_F(UnlockMatTest, PaidInFullItShowsItsTargetCountsALevelSavesAndHides) {
     MatRun& r = Start(2500, 10000);
     ASSERT_TRUE(r.WalkOn());
+    EXPECT_EQ(r.P().theDropIncreaseAmount, 3) << "a price of 2,500 steps the paying amount by 3";
     int completedEvents = 0;
     auto* probe = r.mart->Add("Probe")->AddComponent<EventProbe>();
     EventManager::StartListening(MatActivateController::kCompletedEvent, probe, &EventProbe::OnPlain);
