@@ -15,7 +15,9 @@
 
 #include "game/mart/SaveFiles.h"
 #include "game/stations/MatActivateController.h"
+#include "game/hud/CWRequirementController.h"
 #include "game/stations/MatActivateUI.h"
+#include "game/stations/MatUnlockUpgradeController.h"
 #include "game/stations/SlotController.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
@@ -256,6 +258,43 @@ TEST_F(UnlockMatTest, TheSpecialConditionMatKeepsItsCompletionUnderItsOwnKey) {
     ASSERT_TRUE(SaveStore::Instance().LoadJson(GameManager::GetMatFileSaveName(), special->SaveKeyName, record));
     EXPECT_EQ(record.value("isCompletedAndShouldBeTurnOff", false), true);
     EXPECT_FALSE(record.contains("isCompletedAndShouldBeTurnedOff"));
+}
+
+TEST_F(UnlockMatTest, AnUpgradeMatShowsItsCardWithTheCashStillNeededAndLetsItGoWhenPaid) {
+    MatRun& r = Start(40, 0);
+    // The card template: a pooled worker card with one entry template.
+    GameObject* entry = r.mart->Add("Entry");
+    entry->SetActive(false);
+    auto* holder = entry->AddComponent<CWHolderController>();
+    holder->requirementTMP = r.engine.CreateObject("Amount", entry)->AddComponent<Label>();
+    GameObject* cardTemplate = r.mart->Add("WorkerCard");
+    cardTemplate->SetActive(false);
+    auto* cardTpl = cardTemplate->AddComponent<CWUpgradeRequirementController>();
+    cardTpl->requirementHolderObj = entry;
+    cardTpl->workerText = r.engine.CreateObject("Name", cardTemplate)->AddComponent<Label>();
+    r.mart->gm->cwCommUIList.resize(static_cast<size_t>(CommUItype::NumberOfCommUI));
+    r.mart->gm->cwCommUIList[static_cast<size_t>(CommUItype::UnlockWorkerUI)] = cardTemplate;
+
+    auto* upgrade = r.mart->AddMat<MatUnlockUpgradeController>("Worker", PlayerController::kInputMatLayer, kSecondAt);
+    upgrade->objectTypeReq = 120;
+    upgrade->SetUpgradeCard("SHELVER", {"icon/worker"});
+    r.engine.CreateObject("CashSlot", &upgrade->gameObject())->AddComponent<SlotActivateController>();
+    r.mart->StepFrames(1);
+    upgrade->ActivateObject(nullptr, 0);
+    r.mart->StepSeconds(1);
+    CWRequirementController* card = upgrade->cwRequirementInstance.Get();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->gameObject().ActiveSelf());
+    ASSERT_EQ(card->cWHolderControllerList.size(), 1u);
+    EXPECT_EQ(card->EntryAt(0)->requirementTMP->text, "120");
+    EXPECT_EQ(static_cast<CWUpgradeRequirementController*>(card)->workerText->text, "SHELVER");
+
+    r.P().Wallet().cashAmount = 500;
+    ASSERT_TRUE(r.WalkOn(kSecondAt));
+    ASSERT_TRUE(r.engine.StepUntil([&] { return upgrade->isCompletedAndShouldBeTurnedOff; }, 60 * 30));
+    EXPECT_FALSE(card->gameObject().ActiveSelf()) << "the card goes back to its pool";
+    EXPECT_EQ(upgrade->cwRequirementInstance.Get(), nullptr);
+    EXPECT_EQ(r.P().Wallet().cashAmount, 380);
 }
 
 // ---------------------------------------------------------------- Killed while paying
