@@ -124,29 +124,46 @@ void Engine::Internals::RunRoutines(Engine& e) {
 
 Transform* Transform::Parent() const { return owner_.parent_ ? &owner_.parent_->transform : nullptr; }
 
-Vec3 Transform::Position() const {
-    if (!owner_.parent_) return localPosition_;
-    return owner_.parent_->transform.TransformPoint(localPosition_);
+namespace {
+uint32_t parentingVersion = 0;
+}  // namespace
+
+uint32_t Transform::ParentingVersion() { return parentingVersion; }
+
+void Transform::MovedSubtree() {
+    worldValid_ = false;
+    ++worldVersion_;
+    for (auto& c : owner_.children_)
+        if (c->transform.worldValid_) c->transform.MovedSubtree();
+}
+
+// The same arithmetic as walking the chain on every query, done once per move: the parent first, so that a
+// valid pose always has valid poses above it.
+void Transform::UpdateWorld() const {
+    if (!owner_.parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        const Transform& p = owner_.parent_->transform;
+        if (!p.worldValid_) p.UpdateWorld();
+        worldPosition_ = p.TransformPoint(localPosition_);
+        worldRotation_ = (p.worldRotation_ * localRotation_).Normalized();
+        worldScale_ = Vec3::Scale(p.worldScale_, localScale_);
+    }
+    worldValid_ = true;
 }
 
 void Transform::SetPosition(Vec3 p) {
     if (!owner_.parent_) localPosition_ = p;
     else localPosition_ = owner_.parent_->transform.InverseTransformPoint(p);
-}
-
-Quat Transform::Rotation() const {
-    if (!owner_.parent_) return localRotation_;
-    return (owner_.parent_->transform.Rotation() * localRotation_).Normalized();
+    Moved();
 }
 
 void Transform::SetRotation(Quat q) {
     if (!owner_.parent_) localRotation_ = q.Normalized();
     else localRotation_ = (owner_.parent_->transform.Rotation().Inverse() * q).Normalized();
-}
-
-Vec3 Transform::LossyScale() const {
-    if (!owner_.parent_) return localScale_;
-    return Vec3::Scale(owner_.parent_->transform.LossyScale(), localScale_);
+    Moved();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -194,6 +211,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Scene* newScene = newParent ? newParent->scene_ : owner_.scene_;
     owner_.parent_ = newParent;
+    ++parentingVersion;
+    Moved();
     if (newParent) newParent->children_.push_back(std::move(self));
     else if (newScene) newScene->roots_.push_back(std::move(self));
 
@@ -210,6 +229,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = newParent ? newParent->transform.LossyScale() : Vec3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        Moved();
     }
 
     bool nowActive = owner_.ActiveInHierarchy();
@@ -431,6 +451,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) return nullptr;
     Component* c = component.get();
     c->gameObject_ = this;
+    if (c->ListensForVisibility()) ++visibilityListeners_;
     components_.push_back(std::move(component));
     if (scene_ && scene_->IsLoaded() && activeInHierarchy_ && !destroyQueued_ && Engine::HasCurrent()) {
         // Awake may destroy the component (a duplicate singleton); outside a frame that frees it at once.
@@ -468,7 +489,10 @@ GameObject* Scene::AddRoot(std::unique_ptr<GameObject> obj) {
         o.scene_ = this;
         for (auto& c : o.children_) setScene(*c);
     };
-    raw->parent_ = nullptr;
+    if (raw->parent_) {
+        raw->parent_ = nullptr;
+        raw->transform.Moved();
+    }
     setScene(*raw);
     roots_.push_back(std::move(obj));
     return raw;
@@ -765,6 +789,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     GameObject* raw = obj.get();
     if (parent) {
         raw->parent_ = parent;
+        raw->transform.Moved();
         raw->scene_ = parent->scene_;
         parent->children_.push_back(std::move(obj));
     } else {
@@ -819,6 +844,7 @@ std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& src, std::unorde
     for (auto& ch : src.Children()) {
         auto cc = CloneTree(*ch, map, pairs);
         cc->parent_ = copy.get();
+        cc->transform.Moved();
         copy->children_.push_back(std::move(cc));
     }
     return copy;
@@ -837,6 +863,7 @@ GameObject* Engine::CloneAttached(const GameObject& original, Transform* parent)
     GameObject* raw = copy.get();
     if (parent) {
         raw->parent_ = &parent->gameObject();
+        raw->transform.Moved();
         std::function<void(GameObject&)> setScene = [&](GameObject& o) {
             o.scene_ = parent->gameObject().scene_;
             for (auto& c : o.children_) setScene(*c);
@@ -916,7 +943,10 @@ void Engine::DestroyComponentNow(Component* c) {
     UnregisterUpdate(*c);
     GameObject* o = c->gameObject_;
     auto it = std::find_if(o->components_.begin(), o->components_.end(), [&](auto& p) { return p.get() == c; });
-    if (it != o->components_.end()) o->components_.erase(it);
+    if (it != o->components_.end()) {
+        if (c->ListensForVisibility()) --o->visibilityListeners_;
+        o->components_.erase(it);
+    }
 }
 
 void Engine::DestroyNow(GameObject* obj) {

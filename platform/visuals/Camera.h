@@ -39,8 +39,27 @@ public:
     // Whether a world-space box (centre, half extents) is at least partly inside the view frustum.
     bool IsVisible(Vec3 centre, Vec3 halfExtents) const;
     float Aspect() const;
+    // Changes whenever the view may have changed (pose, projection fields, screen size); unique across
+    // cameras, so a cache keyed by it also notices a switch to another camera.
+    uint64_t ViewStamp() const;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The frustum as six world-space planes (a point p is inside a plane when Dot(normal, p) + offset >= 0),
+    // remade when anything it was made from has changed.
+    struct Frustum {
+        Vec3 normal[6];
+        float offset[6];
+    };
+    const Frustum& WorldFrustum() const;
+
+    mutable Frustum frustum_{};
+    mutable uint64_t viewStamp_ = 0;  // 0: not made yet
+    mutable uint32_t frustumVersion_ = 0;
+    mutable float frustumFov_ = 0, frustumNear_ = 0, frustumFar_ = 0, frustumOrthoSize_ = 0;
+    mutable bool frustumOrtho_ = false;
+    mutable int frustumWidth_ = 0, frustumHeight_ = 0;
 };
