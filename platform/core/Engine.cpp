@@ -555,6 +555,7 @@ Engine::~Engine() {
     }
     queuedScene_.reset();
     inner_->routines.clear();
+    for (auto& list : phaseSystems_) list.clear();
     systems_.clear();
     activeScene_.reset();
     persistentScene_.reset();
@@ -624,7 +625,15 @@ void Engine::StepSeconds(double seconds) {
 }
 
 void Engine::StepSystems(EngineSystem::Phase phase) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Step(phase, deltaTime_, unscaledDeltaTime_);
+    // By index: a system may make another, which joins this phase's list at once.
+    auto& list = phaseSystems_[static_cast<int>(phase)];
+    for (size_t i = 0; i < list.size(); ++i) list[i]->Step(phase, deltaTime_, unscaledDeltaTime_);
+}
+
+void Engine::AddSystemToPhases(EngineSystem& system) {
+    uint32_t phases = system.Phases();
+    for (int p = 0; p < EngineSystem::kPhaseCount; ++p)
+        if (phases & EngineSystem::PhaseBit(static_cast<EngineSystem::Phase>(p))) phaseSystems_[p].push_back(&system);
 }
 
 int Engine::PriorityOf(const std::map<std::string, int, std::less<>>& table, const Component& c) const {

@@ -381,6 +381,12 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     enum class Phase { Input, AfterUpdate, Tweens, Physics, Navigation, AfterLateUpdate, BeforeDestroy };
+    static constexpr int kPhaseCount = 7;
+    static constexpr uint32_t PhaseBit(Phase p) { return 1u << static_cast<int>(p); }
+    static constexpr uint32_t kAllPhases = (1u << kPhaseCount) - 1;
+    // The phases this system has work in, read once when the engine makes it: the frame calls Step only for
+    // those.
+    virtual uint32_t Phases() const { return kAllPhases; }
     virtual void Step(Phase phase, double scaledDt, double unscaledDt) = 0;
     // An object is about to be destroyed or deactivated; drop what refers to it.
     virtual void OnObjectRemoved(GameObject& obj) {}
@@ -483,6 +489,7 @@ private:
     void FlushDestroyed();
     void CompactUpdateList();
     void StepSystems(EngineSystem::Phase phase);
+    void AddSystemToPhases(EngineSystem& system);
 
     // Activation bookkeeping
     void OnHierarchyActivated(GameObject& obj);           // obj (and subtree) became active in hierarchy
@@ -515,6 +522,7 @@ private:
     std::map<std::string, int, std::less<>> creationPriority_;
     std::map<std::string, int, std::less<>> startPriority_;
     std::vector<std::pair<const std::type_info*, std::unique_ptr<EngineSystem>>> systems_;
+    std::vector<EngineSystem*> phaseSystems_[EngineSystem::kPhaseCount];  // per phase, the systems with work in it
 
     std::vector<Component*> updateList_;       // null holes are compacted at flush
     std::vector<Component*> lateUpdateList_;

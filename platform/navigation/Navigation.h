@@ -150,6 +150,7 @@ public:
     int CarvedObstacles() const;
 
     // EngineSystem
+    uint32_t Phases() const override { return PhaseBit(Phase::Navigation); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override;
     void OnObjectRemoved(GameObject& obj) override;
     void OnSceneActivated(Scene& scene) override;

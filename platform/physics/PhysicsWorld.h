@@ -44,6 +44,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    uint32_t Phases() const override { return PhaseBit(Phase::Physics) | PhaseBit(Phase::BeforeDestroy); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override;
 
     // Settings

@@ -151,6 +151,7 @@ public:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
 
+    uint32_t Phases() const override { return PhaseBit(Phase::Input) | PhaseBit(Phase::AfterLateUpdate); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override;
 
 private:

@@ -70,6 +70,7 @@ private:
 // and keeps the list of enabled renderers that the window draws from.
 class VisibilitySystem : public EngineSystem {
 public:
+    uint32_t Phases() const override { return PhaseBit(Phase::BeforeDestroy); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override;
     // Both O(1), whatever the number of renderers.
     void Add(Renderer& renderer);
