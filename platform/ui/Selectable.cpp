@@ -47,7 +47,18 @@ void Selectable::Awake() {
     RefreshTint();
 }
 
+void Selectable::OnEnable() {
+    events_ = &UiEvents::Current();
+    events_->AddSelectable(*this);
+}
+
+Selectable::~Selectable() {
+    if (events_) events_->RemoveSelectable(*this);
+}
+
 void Selectable::OnDisable() {
+    if (events_) events_->RemoveSelectable(*this);
+    events_ = nullptr;
     pressed_ = false;
     RefreshTint();
 }

@@ -33,12 +33,18 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
+    ~Selectable() override;
+
 protected:
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
     bool pressed_ = false;
+    friend class UiEvents;
+    UiEvents* events_ = nullptr;  // refreshes its tint each frame while enabled
+    int tintSlot_ = -1;
 };
 
 PLUMBURY_ENUM_NAMES(Selectable::Transition, "None", "ColorTint");
