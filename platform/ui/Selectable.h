@@ -44,6 +44,7 @@ private:
     bool pressed_ = false;
     friend class UiEvents;
     UiEvents* events_ = nullptr;  // refreshes its tint each frame while enabled
+    Handle<Graphic> ownGraphic_;  // the graphic on its own object, looked up once
     int tintSlot_ = -1;
 };
 
