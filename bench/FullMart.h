@@ -1,6 +1,6 @@
 #pragma once
 // A stand-in scene the size of a full mart, for the benchmarks and the allocation test: goods two levels
-// deep under stations, walking agents with trigger spheres, screen canvases of buttons and labels, tweens on
+// deep under stations with repeating timers, walking agents with trigger spheres, screen canvases of buttons and labels, tweens on
 // goods and buttons, and a camera that follows a walking player. Every count scales with one factor, so the
 // same scene measures N and 10N. It uses engine parts only, no game rules.
 
@@ -61,6 +61,18 @@ protected:
     void OnTriggerEnter(Collider&) override { ++contacts; }
     void OnTriggerStay(Collider&) override { ++contacts; }
     void OnTriggerExit(Collider&) override { ++contacts; }
+};
+
+// A station's repeating timer, as mats and machines keep with delayed calls by name.
+class StationTimer : public Component {
+    PLUMBURY_COMPONENT(StationTimer, Component)
+public:
+    static inline int64_t ticks = 0;
+    void Tick() { ++ticks; }
+    static void RegisterMethods(MethodTable& t) { t.Bind("Tick", &StationTimer::Tick); }
+
+protected:
+    void Start() override { InvokeRepeating("Tick", 0.5f, 0.5f); }
 };
 
 // Walks from one station to another through the crowd, as customers and workers do.
@@ -144,6 +156,7 @@ struct Mart {
             mat->size = {2.5f, 1, 2.5f};
             station->AddComponent<MatSense>();
             station->AddComponent<MeshRenderer>();
+            station->AddComponent<StationTimer>();
             stations.push_back(station);
             int here = goodsLeft / (size.stations - s);
             goodsLeft -= here;

@@ -58,6 +58,8 @@ struct Engine::Internals {
         double due;
     };
     std::vector<PendingInvoke> invokes;
+    std::vector<size_t> dueScratch;    // RunInvokes' lists, kept so that a frame does not allocate
+    std::vector<uint64_t> seqScratch;
     std::vector<RunningRoutine> routines;
     std::vector<DelayedDestroy> delayedDestroys;
     uint64_t nextSeq = 1;
@@ -77,13 +79,15 @@ struct Engine::Internals {
 
 void Engine::Internals::RunInvokes(double now) {
     // Only calls that exist when the phase begins may fire; a call scheduled by one of them waits a frame.
-    std::vector<size_t> due;
+    std::vector<size_t>& due = dueScratch;
+    due.clear();
     for (size_t i = 0; i < invokes.size(); ++i)
         if (!invokes[i].cancelled && invokes[i].due <= now + kTimeEpsilon) due.push_back(i);
     std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
         return invokes[a].due != invokes[b].due ? invokes[a].due < invokes[b].due : invokes[a].seq < invokes[b].seq;
     });
-    std::vector<uint64_t> seqs;
+    std::vector<uint64_t>& seqs = seqScratch;
+    seqs.clear();
     for (size_t i : due) seqs.push_back(invokes[i].seq);
     for (uint64_t seq : seqs) {
         auto it = std::find_if(invokes.begin(), invokes.end(), [&](auto& p) { return p.seq == seq; });

@@ -181,4 +181,6 @@ private:
     std::vector<DynamicBody> dynamic_;
     std::vector<int> bodySlot_;  // bodies_ index -> dynamic_ index or -1
     std::vector<Contact> current_;
+    std::vector<Pending> exits_, enters_, stays_, ended_, pendingBatch_;
+    std::vector<std::vector<int>> spareProxyLists_;
 };
