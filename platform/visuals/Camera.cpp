@@ -168,15 +168,4 @@ const Camera::Frustum& Camera::WorldFrustum() const {
     return frustum_;
 }
 
-bool Camera::IsVisible(Vec3 centre, Vec3 halfExtents) const {
-    // Visible unless the whole box lies outside one plane, that is unless even its corner farthest inside
-    // that plane is outside it.
-    const Frustum& f = WorldFrustum();
-    for (int i = 0; i < 6; ++i) {
-        Vec3 nrm = f.normal[i];
-        float reach = std::fabs(nrm.x) * halfExtents.x + std::fabs(nrm.y) * halfExtents.y +
-                      std::fabs(nrm.z) * halfExtents.z;
-        if (Vec3::Dot(nrm, centre) + f.offset[i] + reach < 0) return false;
-    }
-    return true;
-}
+bool Camera::IsVisible(Vec3 centre, Vec3 halfExtents) const { return WorldFrustum().Overlaps(centre, halfExtents); }

@@ -2,6 +2,8 @@
 // A perspective camera: projection, world-to-screen and screen-to-ray. The first enabled camera tagged
 // "MainCamera" is the main one; the camera rig moves it, the window draws through it.
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 
 struct Ray {
@@ -43,19 +45,30 @@ public:
     // cameras, so a cache keyed by it also notices a switch to another camera.
     uint64_t ViewStamp() const;
 
+    // The frustum as six world-space planes (a point p is inside a plane when Dot(normal, p) + offset >= 0),
+    // remade when anything it was made from has changed; a walk over many boxes takes it once.
+    struct Frustum {
+        Vec3 normal[6];
+        float offset[6];
+        // Whether a world-space box is at least partly inside: it is not when even its corner farthest
+        // inside some plane is outside that plane.
+        bool Overlaps(Vec3 centre, Vec3 halfExtents) const {
+            for (int i = 0; i < 6; ++i) {
+                Vec3 n = normal[i];
+                float reach = std::fabs(n.x) * halfExtents.x + std::fabs(n.y) * halfExtents.y +
+                              std::fabs(n.z) * halfExtents.z;
+                if (Vec3::Dot(n, centre) + offset[i] + reach < 0) return false;
+            }
+            return true;
+        }
+    };
+    const Frustum& WorldFrustum() const;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    // The frustum as six world-space planes (a point p is inside a plane when Dot(normal, p) + offset >= 0),
-    // remade when anything it was made from has changed.
-    struct Frustum {
-        Vec3 normal[6];
-        float offset[6];
-    };
-    const Frustum& WorldFrustum() const;
-
     mutable Frustum frustum_{};
     mutable uint64_t viewStamp_ = 0;  // 0: not made yet
     mutable uint32_t frustumVersion_ = 0;

@@ -43,6 +43,13 @@ bool Renderer::IsVisibleTo(const Camera& camera) const {
     return camera.IsVisible(b.centre, b.extents);
 }
 
+bool Renderer::SeenThrough(int cullingMask, const Camera::Frustum& frustum) const {
+    int layer = gameObject().Layer();
+    if (layer < 0 || layer > 31 || (cullingMask & (1u << layer)) == 0) return false;
+    Bounds b = WorldBounds();
+    return frustum.Overlaps(b.centre, b.extents);
+}
+
 bool Renderer::IsVisible() const {
     if (!IsActiveAndEnabled()) return false;
     const Camera* cam = Camera::Main();
@@ -97,6 +104,7 @@ void VisibilitySystem::Step(Phase phase, double scaledDt, double unscaledDt) {
     // After LateUpdate and the camera rig: the camera is where it will be drawn from this frame.
     if (phase != Phase::BeforeDestroy) return;
     Camera* cam = Camera::Main();
+    const Camera::Frustum* frustum = cam ? &cam->WorldFrustum() : nullptr;
     uint64_t view = cam ? cam->ViewStamp() : 0;
     int mask = cam ? cam->cullingMask : 0;
     bool cameraChanged = cam != lastCamera_ || view != lastView_ || mask != lastMask_;
@@ -111,7 +119,7 @@ void VisibilitySystem::Step(Phase phase, double scaledDt, double unscaledDt) {
         if (!r || !r->gameObject().HasVisibilityListener()) continue;
         if (!cameraChanged && !r->ChangedSinceTest()) continue;
         r->NoteTested();
-        bool now = cam && r->IsVisibleTo(*cam);
+        bool now = frustum && r->SeenThrough(mask, *frustum);
         if (now != r->reportedVisible_) r->Report(now);
     }
     walking_ = false;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/visuals/Camera.h"
 
-class Camera;
 class VisibilitySystem;
 
 // A world-space axis-aligned box.
@@ -47,6 +47,8 @@ protected:
 private:
     friend class VisibilitySystem;
     void Report(bool visible);
+    // The test of IsVisibleTo with the camera's frustum in hand, for the once-a-frame walk.
+    bool SeenThrough(int cullingMask, const Camera::Frustum& frustum) const;
     // Whether anything the last check used has changed since: pose, bounds, layer.
     bool ChangedSinceTest() const;
     void NoteTested();
