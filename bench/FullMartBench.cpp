@@ -5,7 +5,8 @@
 //
 // Goals: the full-mart frame under 1% of a 60 FPS frame (167 us), and each case growing linearly from N
 // to 10N (per_item_ns about the same at both sizes). Counters: frame_us, plain_us, ratio (frame over
-// plain), per_item_ns, and budget_pct (frame over 16.7 ms) on the full mart.
+// plain), per_item_ns, and budget_pct (frame over 16.7 ms) on the full mart. A last case toggles a pooled
+// object among N and 10N live renderers, whose cost should not depend on their number.
 
 #include <benchmark/benchmark.h>
 
@@ -173,6 +174,38 @@ void BM_UiElements(benchmark::State& state) {
     Measure(state, mart.buttons.size(), [&] { mart.engine.Step(); }, [&] { return PlainLoop(mart.buttons); });
 }
 BENCHMARK(BM_UiElements)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+// A pooled good handed out and taken back (set active, set inactive) among N and 10N live goods renderers
+// that listen for visibility: per_toggle_ns should be the same at both sizes. Frames run between bursts of toggles so the renderer list is walked and
+// closed up as in play.
+void BM_PooledToggle(benchmark::State& state) {
+    fullmart::Size size{};
+    size.stations = 30 * static_cast<int>(state.range(0));
+    size.goods = 500 * static_cast<int>(state.range(0));
+    size.agents = size.canvases = size.tweens = 0;
+    fullmart::Mart mart(size);
+    mart.WarmUp(10);
+    GameObject* pooled = mart.engine.CreateObject("Pooled");
+    pooled->AddComponent<MeshRenderer>();
+    pooled->AddComponent<fullmart::GoodsLook>();
+    mart.engine.Step();
+    constexpr int kToggles = 64;
+    Clock::duration toggleTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kToggles; ++i) {
+            pooled->SetActive(false);
+            pooled->SetActive(true);
+        }
+        toggleTime += Clock::now() - t0;
+        state.PauseTiming();
+        mart.engine.Step();
+        state.ResumeTiming();
+    }
+    double toggles = static_cast<double>(std::max<int64_t>(1, state.iterations())) * kToggles;
+    state.counters["live_renderers"] = static_cast<double>(mart.goods.size() + mart.stations.size());
+    state.counters["per_toggle_ns"] = std::chrono::duration<double, std::nano>(toggleTime).count() / toggles;
+}
+BENCHMARK(BM_PooledToggle)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
