@@ -155,6 +155,8 @@ const Camera::Frustum& Camera::WorldFrustum() const {
     for (int i = 0; i < 6; ++i) {
         frustum_.normal[i] = {Vec3::Dot(n[i], ax), Vec3::Dot(n[i], ay), Vec3::Dot(n[i], az)};
         frustum_.offset[i] = Vec3::Dot(n[i], b) + d[i];
+        Vec3 m = frustum_.normal[i];
+        frustum_.absNormal[i] = {std::fabs(m.x), std::fabs(m.y), std::fabs(m.z)};
     }
     viewStamp_ = nextViewStamp++;
     frustumVersion_ = t.WorldVersion();

@@ -2,8 +2,6 @@
 // A perspective camera: projection, world-to-screen and screen-to-ray. The first enabled camera tagged
 // "MainCamera" is the main one; the camera rig moves it, the window draws through it.
 
-#include <cmath>
-
 #include "platform/core/Engine.h"
 
 struct Ray {
@@ -50,14 +48,14 @@ public:
     struct Frustum {
         Vec3 normal[6];
         float offset[6];
+        Vec3 absNormal[6];  // each normal's components made positive, for a box's reach
         // Whether a world-space box is at least partly inside: it is not when even its corner farthest
         // inside some plane is outside that plane.
         bool Overlaps(Vec3 centre, Vec3 halfExtents) const {
             for (int i = 0; i < 6; ++i) {
-                Vec3 n = normal[i];
-                float reach = std::fabs(n.x) * halfExtents.x + std::fabs(n.y) * halfExtents.y +
-                              std::fabs(n.z) * halfExtents.z;
-                if (Vec3::Dot(n, centre) + offset[i] + reach < 0) return false;
+                float d = Vec3::Dot(normal[i], centre) + offset[i];
+                // A centre inside the plane keeps the box inside it whatever its size.
+                if (d < 0 && d + Vec3::Dot(absNormal[i], halfExtents) < 0) return false;
             }
             return true;
         }

@@ -21,11 +21,15 @@ Bounds Renderer::WorldBounds() const {
         return bounds_;
     Vec3 h = Vec3::Scale(halfExtents, t.LossyScale());
     h = {std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)};
-    // Each world half extent sums the box's rotated axes projected on that world axis.
+    // Each world half extent sums the box's rotated axes projected on that world axis; an unturned box
+    // keeps its own.
     Quat r = t.Rotation();
-    Vec3 ax = r * Vec3{h.x, 0, 0}, ay = r * Vec3{0, h.y, 0}, az = r * Vec3{0, 0, h.z};
-    Vec3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
-           std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    Vec3 e = h;
+    if (!r.IsIdentity()) {
+        Vec3 ax = r * Vec3{h.x, 0, 0}, ay = r * Vec3{0, h.y, 0}, az = r * Vec3{0, 0, h.z};
+        e = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+             std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    }
     bool atOrigin = centre.x == 0 && centre.y == 0 && centre.z == 0;
     bounds_ = {atOrigin ? t.Position() : t.TransformPoint(centre), e};
     boundsValid_ = true;
