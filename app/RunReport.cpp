@@ -1,8 +1,14 @@
 #include "app/RunReport.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
-#include "game/mart/PlayerStats.h"
+#include "game/mart/GameManager.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -11,15 +17,16 @@
 
 namespace {
 nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
-    const PlayerStats* player = PlayerStats::Current();
+    const GameManager* gm = GameManager::instance.Get();
+    const PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr;
     const RunReport::Tally& t = RunReport::Counters();
     nlohmann::ordered_json j;
     j["scene"] = Scenes::ActiveSceneName();
     j["frames"] = engine.FrameCount();
     j["gameSeconds"] = gameSeconds;
-    j["cash"] = player ? player->CashAmount() : 0;
-    j["lifetimeCash"] = player ? player->LifetimeCashAmount() : 0;
-    j["coupons"] = player ? player->CouponAmount() : 0;
+    j["cash"] = player ? player->Wallet().cashAmount : 0;
+    j["lifetimeCash"] = player ? player->Wallet().lifeTimeCashAmount : 0;
+    j["coupons"] = player ? player->Wallet().couponAmount : 0;
     j["matsCompleted"] = t.matsCompleted;
     j["customersServed"] = t.customersServed;
     j["itemsSold"] = t.itemsSold;
@@ -34,6 +41,18 @@ RunReport::Tally& RunReport::Counters() {
 }
 
 bool RunReport::Write(const std::string& path, const Engine& engine, double gameSeconds, std::string& error) {
+    // Only a regular file is replaced: a device, a FIFO or a symlink in its place is refused, not turned into
+    // a file (as root, a rename over /dev/full would replace the device node).
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            error = path + ": not a regular file; refusing to replace it";
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
     std::string text = Build(engine, gameSeconds).dump(2) + "\n";
     AtomicFile::Status result = AtomicFile::Write(path, text);
     if (!result.Ok()) {

@@ -1,9 +1,13 @@
 #include "game/goods/MyObjectController.h"
 
+#include "game/people/MatCustomer.h"
+
 #include "platform/storage/Prefs.h"
+#include "game/stations/FactoryController.h"
 #include "game/stations/MatCashOutputController.h"
 #include "game/stations/MatController.h"
 #include "game/goods/MyObjectManager.h"
+#include "game/people/PlayerController.h"
 #include "game/stations/SlotController.h"
 
 PLUMBURY_REGISTER_COMPONENT(MyObjectController)
@@ -54,7 +58,7 @@ void MyObjectController::GetPickedUpByPlayer() {
 void MyObjectController::TakeFromPlace() {
     pickedUp = true;
     if (SlotController* slot = slotControllerInstance.Get()) slot->SlotReset();
-    if (auto* factory = LinkOf<FactoryStationLink>(producedFactoryInstance)) factory->GetPickedUp();
+    if (auto* factory = producedFactoryInstance.Get()) factory->GetPickedUp();
     slotControllerInstance.Reset();
     producedFactoryInstance.Reset();
 }
@@ -96,12 +100,14 @@ void MyObjectController::SetVisible(bool shouldBeVisible) {
 
 // ---------------------------------------------------------------- Onto carriers
 
+PlayerController* MyObjectController::GetPlayerInstance() const { return playerInstance.Get(); }
+
 void MyObjectController::ClearPickUpAnimOf(ObjectId carrier) {
-    if (auto* link = dynamic_cast<CarrierLink*>(Object::Find(carrier))) link->AfterPickUpAnim();
+    if (PlayerController* player = Handle<PlayerController>::FromId(carrier).Get()) player->AfterPickUpAnim();
 }
 
-void MyObjectController::MoveLocallyForPlayer(Vec3 localPos, CarrierLink& inputPlayerInstance) {
-    playerInstance = Handle<Component>(ComponentOfLink(&inputPlayerInstance));
+void MyObjectController::MoveLocallyForPlayer(Vec3 localPos, PlayerController& inputPlayerInstance) {
+    playerInstance = Handle<PlayerController>(&inputPlayerInstance);
     const ObjectId carrier = playerInstance.Id();
     Handle<MyObjectController> self(this);
     auto landed = [self, carrier] {
@@ -110,7 +116,7 @@ void MyObjectController::MoveLocallyForPlayer(Vec3 localPos, CarrierLink& inputP
     if (myObjectType == MyObjectType::Fish) {
         Tween::LocalJump(transform(), localPos, kFishJumpPower, 1, kFishJumpDuration)->OnComplete(landed);
         Tween::LocalRotate(transform(), Quat::Identity(), kFishTurnDuration);
-        if (auto* pond = LinkOf<FactoryStationLink>(factoryInstance)) pond->PlayFishPickUpParticle(transform().Position());
+        if (auto* pond = factoryInstance.Get()) pond->PlayFishPickUpParticle(transform().Position());
     } else {
         Tween::LocalMove(transform(), localPos, kSlideDuration)->OnComplete(landed);
         Tween::LocalRotate(transform(), Quat::Identity(), kSlideDuration);
@@ -118,8 +124,8 @@ void MyObjectController::MoveLocallyForPlayer(Vec3 localPos, CarrierLink& inputP
     StartScaleSequence();
 }
 
-void MyObjectController::MoveLocallyForWorker(Vec3 localPos, CarrierLink& inputPlayerInstance, bool isWorkerVisible) {
-    playerInstance = Handle<Component>(ComponentOfLink(&inputPlayerInstance));
+void MyObjectController::MoveLocallyForWorker(Vec3 localPos, PlayerController& inputPlayerInstance, bool isWorkerVisible) {
+    playerInstance = Handle<PlayerController>(&inputPlayerInstance);
     const ObjectId carrier = playerInstance.Id();
     if (!isWorkerVisible) {
         transform().SetLocalPosition(localPos);
@@ -136,7 +142,7 @@ void MyObjectController::MoveLocallyForWorker(Vec3 localPos, CarrierLink& inputP
         transform().SetLocalScale(vectorOne);
         Tween::LocalJump(transform(), localPos, kFishJumpPower, 1, kFishJumpDuration)->OnComplete(landed);
         Tween::LocalRotate(transform(), Quat::Identity(), kFishTurnDuration);
-        if (auto* pond = LinkOf<FactoryStationLink>(factoryInstance)) pond->PlayFishPickUpParticle(transform().Position());
+        if (auto* pond = factoryInstance.Get()) pond->PlayFishPickUpParticle(transform().Position());
     } else {
         Tween::LocalMove(transform(), localPos, kSlideDuration)->OnComplete(landed);
         Tween::LocalRotate(transform(), Quat::Identity(), kSlideDuration);
@@ -150,8 +156,8 @@ void MyObjectController::MoveLocallyForThief(Vec3 /*origScale*/, Vec3 localPos, 
     Tween::LocalRotate(transform(), Quat::Identity(), kSlideDuration);
 }
 
-void MyObjectController::JumpLocallyForPlayer(Vec3 localPos, CarrierLink& inputPlayerInstance) {
-    playerInstance = Handle<Component>(ComponentOfLink(&inputPlayerInstance));
+void MyObjectController::JumpLocallyForPlayer(Vec3 localPos, PlayerController& inputPlayerInstance) {
+    playerInstance = Handle<PlayerController>(&inputPlayerInstance);
     const ObjectId carrier = playerInstance.Id();
     Handle<MyObjectController> self(this);
     Tween::LocalJump(transform(), localPos, kFishJumpPower, 1, kPlayerJumpDuration)->OnComplete([self, carrier] {
@@ -175,11 +181,11 @@ void MyObjectController::StartScaleSequence() {
 // ---------------------------------------------------------------- Into containers
 
 void MyObjectController::JumpLocallyToMatCustomer(int objectIndex, Vec3 localPos, float jumpHeight, Quat rotation,
-                                                  float duration, BasketLink& matCustomer) {
+                                                  float duration, MatCustomer& matCustomer) {
     Tween::KillTweensOf(transform());
     CancelInvoke("AfterMatCustomerMove");
     customerObjectIndex = objectIndex;
-    matCustomerInstance = Handle<Component>(ComponentOfLink(&matCustomer));
+    matCustomerInstance = Handle<MatCustomer>(&matCustomer);
     if (!isObjectVisible) {
         transform().SetRotation(rotation);
         transform().SetLocalPosition(localPos);
@@ -194,7 +200,7 @@ void MyObjectController::JumpLocallyToMatCustomer(int objectIndex, Vec3 localPos
 }
 
 void MyObjectController::AfterMatCustomerMove() {
-    if (auto* basket = LinkOf<BasketLink>(matCustomerInstance)) basket->AfterAnimToMatCustomerComplete(customerObjectIndex);
+    if (MatCustomer* basket = matCustomerInstance.Get()) basket->AfterAnimToMatCustomerComplete(customerObjectIndex);
 }
 
 void MyObjectController::JumpLocallyToMatCar(Vec3 localPos, float jumpHeight, Quat rotation, float duration,
@@ -230,10 +236,10 @@ void MyObjectController::JumpLocallyToBox(Vec3 localPos, float jumpHeight, Quat 
     Tween::LocalJump(transform(), localPos, jumpHeight, 1, duration);
 }
 
-void MyObjectController::MoveLocallyForFactory(Vec3 localPos, float duration, FactoryStationLink& inputFactoryInstance) {
+void MyObjectController::MoveLocallyForFactory(Vec3 localPos, float duration, FactoryController& inputFactoryInstance) {
     Tween::KillTweensOf(transform());
     CancelInvoke("OnCompleteMoveLocallyForFactory");
-    factoryInstance = Handle<Component>(ComponentOfLink(&inputFactoryInstance));
+    factoryInstance = Handle<FactoryController>(&inputFactoryInstance);
     if (!isObjectVisible) {
         transform().SetLocalPosition(localPos);
         Invoke("OnCompleteMoveLocallyForFactory", duration);
@@ -246,7 +252,7 @@ void MyObjectController::MoveLocallyForFactory(Vec3 localPos, float duration, Fa
 }
 
 void MyObjectController::OnCompleteMoveLocallyForFactory() {
-    if (auto* factory = LinkOf<FactoryStationLink>(factoryInstance)) factory->AfterProductionCycleFinishAnim(*this);
+    if (auto* factory = factoryInstance.Get()) factory->AfterProductionCycleFinishAnim(*this);
 }
 
 void MyObjectController::ScaleForFactoryFlower(float duration) {
@@ -283,7 +289,7 @@ void MyObjectController::MoveCashLocallyTo(Vec3 localPos, float duration, MatCas
 }
 
 void MyObjectController::NewMoveCashTo(Vec3 pos, bool shouldDestroyAfterAnim, MatCashOutputController& matCashInstance,
-                                       CarrierLink& inputPlayerInstance) {
+                                       PlayerController& inputPlayerInstance) {
     if (pickedUp) return;
     SetVisible(true);
     GetPickedUpByPlayer();
@@ -291,7 +297,7 @@ void MyObjectController::NewMoveCashTo(Vec3 pos, bool shouldDestroyAfterAnim, Ma
     transform().SetParent(nullptr, true);
     shouldDestroyCashAfterAnim = shouldDestroyAfterAnim;
     matCashOutputInstance = Handle<MatCashOutputController>(&matCashInstance);
-    playerInstance = Handle<Component>(ComponentOfLink(&inputPlayerInstance));
+    playerInstance = Handle<PlayerController>(&inputPlayerInstance);
     Handle<MyObjectController> self(this);
     Tween::Move(transform(), pos, kCashFlightDuration)
         ->SetEase(Ease::OutQuart)
@@ -299,7 +305,7 @@ void MyObjectController::NewMoveCashTo(Vec3 pos, bool shouldDestroyAfterAnim, Ma
             MyObjectController* note = self.Get();
             if (!note) return;
             if (MatCashOutputController* pile = note->matCashOutputInstance.Get()) pile->RemoveCash(*note);
-            if (CarrierLink* carrier = note->GetPlayerInstance()) carrier->AddCash(1);
+            if (PlayerController* carrier = note->GetPlayerInstance()) carrier->AddCash(1);
         })
         ->OnComplete([self] {
             if (MyObjectController* note = self.Get()) note->EndOfCashFlight(note->shouldDestroyCashAfterAnim);

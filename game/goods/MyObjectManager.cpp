@@ -7,7 +7,9 @@
 #include "game/mart/GameManager.h"
 #include "game/mart/PersistentSingleton.h"
 #include "game/mart/ProgressManager.h"
+#include "game/mart/SaveFiles.h"
 #include "platform/scenes/Assets.h"
+#include "platform/scenes/ContentDir.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/core/Text.h"
@@ -44,10 +46,12 @@ void MyObjectManager::Awake() {
         const TextAsset* text = load.Succeeded() && load.asset ? load.asset->Text() : nullptr;
         if (!text) {
             CatalogueError("goods catalogue: cannot read \"" + catalogueFile.address + "\" (" + load.error + ")");
+            ContentDir::ReportFault(catalogueErrors_.back());
         } else {
             std::vector<std::string> errors;
-            GoodsCatalogueFile::Parse(text->text, data, errors);
-            for (const std::string& e : errors) CatalogueError("goods catalogue \"" + catalogueFile.address + "\": " + e);
+            if (!GoodsCatalogueFile::Parse(text->text, data, errors))
+                ContentDir::ReportFault("goods catalogue \"" + text->path + "\" is damaged");
+            for (const std::string& e : errors) CatalogueError("goods catalogue \"" + text->path + "\": " + e);
         }
         for (const GoodsRow& row : data.goods) {
             GameObject* child = Engine::Current().CreateObject(EnumName(row.kind), &gameObject());
@@ -68,6 +72,8 @@ void MyObjectManager::Awake() {
             GameObject* child =
                 Engine::Current().CreateObject(std::string("Mart_") + EnumName(static_cast<MySceneType>(scene)), &gameObject());
             auto* mart = child->AddComponent<MartAddressable>();
+            // A catalogue that could not be read has no per-mart lists: every mart then lists none.
+            if (static_cast<size_t>(scene) >= data.marts.size()) continue;
             for (const MartGoodsRow& row : data.marts[static_cast<size_t>(scene)]) {
                 mart->martObjectList.emplace_back(GetEntry(row.kind));
                 mart->martSpriteAddressableList.push_back(row.icon.Empty() ? ownIcon[static_cast<size_t>(Index(row.kind))]
@@ -132,17 +138,15 @@ void MyObjectManager::GatherEntries() {
 
 void MyObjectManager::LoadData() {
     SaveStore& store = SaveStore::Instance();
-    // In the loading scene the player file is not cached yet; the counters are read from storage then.
-    const SaveLocation where = store.FileExists(kPlayerFile) ? SaveLocation::Cache : SaveLocation::Storage;
+    // Created in the loading scene, before any mart: the player file is brought in through the same checks
+    // and restore as the mart's files, or the counters would be read from a file about to be restored.
+    if (!store.FileExists(SaveFiles::kPlayer)) ProgressManager::CacheSaveFile(SaveFiles::kPlayer, ProgressManager::kPlayerKeyCount);
     bool loaded = false;
-    if (store.KeyExists(kPlayerFile, saveKeyName, where)) {
+    if (store.KeyExists(SaveFiles::kPlayer, saveKeyName)) {
         SoldRecord record;
-        SaveResult result = store.Load(kPlayerFile, saveKeyName, record, where);
-        if (result) {
+        if (ProgressManager::LoadRecord(SaveFiles::kPlayer, saveKeyName, record)) {
             objectTypeSoldList = std::move(record.objectTypeSoldList);
             loaded = true;
-        } else {
-            Log::Warning("goods catalogue: the goods-sold counters did not load (" + result.message + "); starting from 0");
         }
     }
     if (!loaded) objectTypeSoldList.assign(myObjectList.size(), 0);
@@ -192,8 +196,8 @@ void MyObjectManager::FinishPendingResets() {
     // The flag is set only when storage holds the zeroed counters; a refused write tries again next mart.
     SoldRecord stored;
     SaveStore& store = SaveStore::Instance();
-    if (!store.KeyExists(kPlayerFile, saveKeyName, SaveLocation::Storage) ||
-        !store.Load(kPlayerFile, saveKeyName, stored, SaveLocation::Storage) ||
+    if (!store.KeyExists(SaveFiles::kPlayer, saveKeyName, SaveLocation::Storage) ||
+        !store.Load(SaveFiles::kPlayer, saveKeyName, stored, SaveLocation::Storage) ||
         stored.objectTypeSoldList != objectTypeSoldList)
         return;
     for (PendingReset* reset : {&easterReset_, &valentineReset_}) {
@@ -232,13 +236,13 @@ void MyObjectManager::NewSceneStartListeningToSaveAgain() {
 
 void MyObjectManager::SaveData() {
     SoldRecord record{objectTypeSoldList};
-    SaveResult result = SaveStore::Instance().Save(kPlayerFile, saveKeyName, record);
+    SaveResult result = SaveStore::Instance().Save(SaveFiles::kPlayer, saveKeyName, record);
     if (!result) Log::Error("goods catalogue: the goods-sold counters were not saved (" + result.message + ")");
 }
 
 SaveResult MyObjectManager::NewSaveGame() {
     SaveData();
-    SaveResult result = SaveStore::Instance().Store(kPlayerFile);
+    SaveResult result = SaveStore::Instance().Store(SaveFiles::kPlayer);
     if (!result && result.IsIoError()) ProgressManager::ShowSaveFailed(result.message);
     return result;
 }

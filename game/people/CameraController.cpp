@@ -1,5 +1,6 @@
 #include "game/people/CameraController.h"
 
+#include "game/hud/CanvasManager.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/mart/GameManager.h"
 
@@ -69,7 +70,9 @@ void CameraController::Focus(const Handle<VirtualCamera>& camera, Transform& tar
 
 void CameraController::TakeAwayPlayerControlFor(float seconds) {
     GameManager* gm = GameManager::instance.Get();
-    if (PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr) player->TakeAwayControlFor(seconds);
+    if (!gm) return;
+    if (PlayerHumanController* player = gm->playerHumanInstance.Get()) player->TakeAwayControlFor(seconds);
+    else gm->ReportMissingReference("playerHumanInstance");
 }
 
 void CameraController::CancelSteps() {
@@ -234,7 +237,7 @@ void CameraController::GoBackToGameplayMode() {
 
 void CameraController::ShowMasterButtons() {
     GameManager* gm = GameManager::instance.Get();
-    if (auto* hud = gm ? LinkOf<CharacterHudLink>(gm->canvasManagerInstance) : nullptr) hud->ShowMasterButtons();
+    if (CanvasManager* hud = gm ? gm->canvasManagerInstance.Get() : nullptr) hud->ShowMasterButtonsHolder();
 }
 
 // ---------------------------------------------------------------- Cameras

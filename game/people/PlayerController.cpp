@@ -4,12 +4,14 @@
 
 #include "game/mart/CashMath.h"
 #include "game/people/CharacterLinks.h"
+#include "game/stations/StoreLinks.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/SoundManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/motion/Tween.h"
+#include "game/stations/CashierController.h"
 #include "game/stations/MatController.h"
 #include "game/stations/MatOutputController.h"
 #include "game/goods/MyObjectController.h"
@@ -141,7 +143,7 @@ void PlayerController::ContactBegin(Collider& other) {
             return;
         }
         case kDeskLayer:
-            if (Component* desk = ComponentOfLink(obj.GetComponent<DeskStepLink>())) StepOnCashier(*desk);
+            if (CashierController* desk = obj.GetComponent<CashierController>()) StepOnCashier(*desk);
             return;
         case kFillUpMatLayer:
             if (auto* station = obj.GetComponent<MasterController>()) SteppedOnMatFillUp(*station);
@@ -170,7 +172,7 @@ void PlayerController::ContactEnd(Collider& other) {
             return;
         }
         case kDeskLayer:
-            if (Component* desk = ComponentOfLink(obj.GetComponent<DeskStepLink>())) StepOutOfCashier(*desk);
+            if (CashierController* desk = obj.GetComponent<CashierController>()) StepOutOfCashier(*desk);
             return;
         case kFillUpMatLayer:
             if (auto* station = obj.GetComponent<MasterController>()) SteppedOutFromMatFillUp(*station);
@@ -228,13 +230,9 @@ void PlayerController::OnTriggerExitCalledByMatInput(MatController& matControlle
     currentDropOffRateForCash = 0;
 }
 
-void PlayerController::StepOnCashier(Component& cashierInstance) {
-    if (auto* desk = dynamic_cast<DeskStepLink*>(&cashierInstance)) desk->SteppedOn();
-}
+void PlayerController::StepOnCashier(CashierController& cashierInstance) { cashierInstance.SteppedOn(); }
 
-void PlayerController::StepOutOfCashier(Component& cashierInstance) {
-    if (auto* desk = dynamic_cast<DeskStepLink*>(&cashierInstance)) desk->SteppedAway();
-}
+void PlayerController::StepOutOfCashier(CashierController& cashierInstance) { cashierInstance.SteppedAway(); }
 
 void PlayerController::SteppedOnMat() {
     if (MatController* mat = currentMatInputInstance.Get()) mat->SteppedOn();
@@ -446,8 +444,9 @@ void PlayerController::UpdateWorkerStack() {
 
 void PlayerController::IncreaseCompletionMart() {
     GameManager* gm = GameManager::instance.Get();
-    if (PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr)
-        player->IncreaseNumberOfProgressLevel(1);
+    if (!gm) return;
+    if (PlayerHumanController* player = gm->playerHumanInstance.Get()) player->IncreaseNumberOfProgressLevel(1);
+    else gm->ReportMissingReference("playerHumanInstance");
 }
 
 void PlayerController::UpgradeCarryingLimit() {

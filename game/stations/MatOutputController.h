@@ -10,7 +10,9 @@
 #include "game/stations/StoreLinks.h"
 #include "game/stations/TaskAction.h"
 
+class FactoryController;
 class MyObjectController;
+class PlayerController;
 
 class MatOutputController : public Component {
     PLUMBURY_COMPONENT(MatOutputController, Component)
@@ -51,7 +53,7 @@ public:
     // Fires the task event when enabled, then the top good leaves the list (nothing on an empty mat).
     virtual void RemoveLastObject();
     // Cash piles only: the top note flies to `pos` and credits the carrier.
-    virtual void GetCash(Vec3 pos, CarrierLink& playerInstance) {}
+    virtual void GetCash(Vec3 pos, PlayerController& playerInstance) {}
     // The top good, or null.
     virtual MyObjectController* GetObject();
     // The first free place among the first min(outputLimit, places) places; null when all are taken.
@@ -60,7 +62,7 @@ public:
 protected:
     void Awake() override;
     // The factory this mat belongs to, found above it.
-    FactoryStationLink* FactoryAbove() const;
+    FactoryController* FactoryAbove() const;
     // The height at which tutorial arrows stand (the mart manager's globalPosForArrowUI).
     float ArrowHeight() const;
     // Drops goods destroyed from outside off the top of the list.

@@ -1,8 +1,8 @@
 #include "game/stations/ShelfManager.h"
 
 #include "game/mart/GameManager.h"
-#include "game/mart/ProgressLinks.h"
-#include "game/stations/StoreLinks.h"
+#include "game/stations/ShelfController.h"
+#include "game/stations/CashierController.h"
 
 PLUMBURY_REGISTER_COMPONENT(ShelfManager)
 
@@ -12,56 +12,54 @@ void ShelfManager::Awake() {
     if (GameManager* gm = GameManager::instance.Get()) gm->shelfManagerInstance = Handle<ShelfManager>(this);
     GetShelfList();
     cashierList.clear();
-    for (CashierStationLink* desk : GetComponentsInChildren<CashierStationLink>())
-        if (Component* c = ComponentOfLink(desk)) cashierList.emplace_back(c);
+    for (CashierController* desk : GetComponentsInChildren<CashierController>()) cashierList.emplace_back(desk);
     trashBinList.clear();
     for (TrashBinController* bin : GetComponentsInChildren<TrashBinController>()) trashBinList.emplace_back(bin);
 }
 
-const std::vector<Handle<Component>>& ShelfManager::GetShelfList() {
+const std::vector<Handle<ShelfController>>& ShelfManager::GetShelfList() {
     shelfList.clear();
-    for (ShelfLink* shelf : GetComponentsInChildren<ShelfLink>(true))
-        if (Component* c = ComponentOfLink(shelf)) shelfList.emplace_back(c);
+    for (ShelfController* shelf : GetComponentsInChildren<ShelfController>(true)) shelfList.emplace_back(shelf);
     return shelfList;
 }
 
-Component* ShelfManager::GetShelfComponentForObjectType(MyObjectType objectType) {
+ShelfController* ShelfManager::GetShelfControllerForObjectType(MyObjectType objectType) {
     if (!isForCPIVideo) {
-        for (const Handle<Component>& h : shelfList)
-            if (auto* shelf = LinkOf<ShelfLink>(h); shelf && shelf->GetShelfObjectType() == objectType) return h.Get();
+        for (const Handle<ShelfController>& h : shelfList)
+            if (ShelfController* shelf = h.Get(); shelf && shelf->shelfObjectType == objectType) return shelf;
         return nullptr;
     }
     randomShelfList.clear();
-    for (const Handle<Component>& h : shelfList)
-        if (auto* shelf = LinkOf<ShelfLink>(h); shelf && shelf->GetShelfObjectType() == objectType) randomShelfList.push_back(h);
+    for (const Handle<ShelfController>& h : shelfList)
+        if (ShelfController* shelf = h.Get(); shelf && shelf->shelfObjectType == objectType) randomShelfList.push_back(h);
     if (randomShelfList.empty()) return nullptr;
     if (randomShelfList.size() == 1) return randomShelfList.front().Get();
     return randomShelfList[static_cast<size_t>(Random::Range(0, static_cast<int>(randomShelfList.size())))].Get();
 }
 
 bool ShelfManager::IsShelfUnlocked(MyObjectType objectType) {
-    Component* c = GetShelfComponentForObjectType(objectType);
-    auto* shelf = c ? dynamic_cast<ShelfLink*>(c) : nullptr;
-    return shelf && shelf->IsShelfUnlocked();
+    ShelfController* shelf = GetShelfControllerForObjectType(objectType);
+    return shelf && shelf->isUnlocked;
 }
 
-Component* ShelfManager::GetCashierComponent(Vec3 customerPosition) {
+CashierController* ShelfManager::GetCashier(Vec3 customerPosition) {
     consideredCashierList.clear();
-    for (const Handle<Component>& h : cashierList)
-        if (auto* desk = LinkOf<CashierStationLink>(h); desk && desk->IsCashierUnlocked() && desk->GetCashierCapacity() < kQueueFullShare)
+    for (const Handle<CashierController>& h : cashierList)
+        if (CashierController* desk = h.Get(); desk && desk->IsCashierUnlocked() && desk->GetCashierCapacity() < kQueueFullShare)
             consideredCashierList.push_back(h);
     if (consideredCashierList.empty()) {
-        for (const Handle<Component>& h : cashierList)
-            if (Component* c = h.Get()) return c;
+        for (const Handle<CashierController>& h : cashierList)
+            if (CashierController* desk = h.Get()) return desk;
         return nullptr;
     }
-    Component* nearest = nullptr;
+    CashierController* nearest = nullptr;
     float best = 0;
-    for (const Handle<Component>& h : consideredCashierList) {
-        Component* c = h.Get();
-        const float d = Vec3::Distance(c->transform().Position(), customerPosition);
+    for (const Handle<CashierController>& h : consideredCashierList) {
+        CashierController* desk = h.Get();
+        if (!desk) continue;
+        const float d = Vec3::Distance(desk->transform().Position(), customerPosition);
         if (!nearest || d < best) {
-            nearest = c;
+            nearest = desk;
             best = d;
         }
     }

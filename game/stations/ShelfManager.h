@@ -2,10 +2,6 @@
 // The mart's registry of the shelves, cashier desks and trash bins placed under it: customers ask it for
 // the shelf that sells a kind and the desk to queue at, workers for the nearest bin, the customer director
 // whether a kind can be bought. Registers itself with GameManager when created.
-//
-// Shelves and desks are classes of later layers; they are held as components and reached through
-// ShelfLink (game/mart/ProgressLinks.h) and CashierStationLink. The typed getters are templates that the
-// caller's layer instantiates with the class it knows.
 
 #include <vector>
 
@@ -23,37 +19,29 @@ public:
     bool isForCPIVideo = false;
 
     // Gathered at creation
-    std::vector<Handle<Component>> shelfList;    // ShelfLink, inactive shelves included
-    std::vector<Handle<Component>> cashierList;  // CashierStationLink, active at creation, hierarchy order
+    std::vector<Handle<ShelfController>> shelfList;  // inactive shelves included
+    std::vector<Handle<CashierController>> cashierList;  // active at creation, hierarchy order
     std::vector<Handle<TrashBinController>> trashBinList;  // active at creation
     // Working lists, cleared at each use.
-    std::vector<Handle<Component>> consideredCashierList;
-    std::vector<Handle<Component>> randomShelfList;
+    std::vector<Handle<CashierController>> consideredCashierList;
+    std::vector<Handle<ShelfController>> randomShelfList;
 
     void Fields(FieldVisitor& v) override;
 
     // Shelves
     // The first shelf in list order that sells the kind (locked or not); with isForCPIVideo one drawn
     // uniformly among them. Null when none sells it.
-    Component* GetShelfComponentForObjectType(MyObjectType objectType);
-    template <class Shelf = ShelfController>
-    Shelf* GetShelfControllerForObjectType(MyObjectType objectType) {
-        return dynamic_cast<Shelf*>(GetShelfComponentForObjectType(objectType));
-    }
+    ShelfController* GetShelfControllerForObjectType(MyObjectType objectType);
     // That shelf exists and is unlocked.
     bool IsShelfUnlocked(MyObjectType objectType);
     // Gathers the shelves again (inactive ones included) and gives them.
-    const std::vector<Handle<Component>>& GetShelfList();
+    const std::vector<Handle<ShelfController>>& GetShelfList();
 
     // Desks
     // The nearest unlocked desk whose queue is under 75% full (the earlier on equal distance); with none,
     // the first desk even if it is full or locked. Null only when the mart has no desk, and the customer
     // waits.
-    Component* GetCashierComponent(Vec3 customerPosition);
-    template <class Desk = CashierController>
-    Desk* GetCashier(Vec3 customerPosition) {
-        return dynamic_cast<Desk*>(GetCashierComponent(customerPosition));
-    }
+    CashierController* GetCashier(Vec3 customerPosition);
 
     // Bins
     // The nearest bin active in the scene (the earlier on a tie); with none active, the first bin; null when

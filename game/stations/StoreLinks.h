@@ -1,9 +1,8 @@
 #pragma once
-// What the store floor asks of classes built later, in this layer or above it (carriers, factories, shelves,
-// cashier desks, customer baskets, the order car's trunk), which store code cannot name. Each interface is
-// mixed into the class named in its comment beside that class's own base, and store code reaches it by a
-// cross-cast on the component (LinkOf in game/mart/MartLinks.h); a component that does not implement it is
-// passed by.
+// What the store floor asks of classes not built yet (the order car's trunk). Each interface is mixed into
+// the class named in its comment beside that class's own base and goes when that class is built; until then
+// store code reaches it by a cross-cast on the component (LinkOf in game/mart/MartLinks.h) and passes by a
+// component that does not implement it.
 
 #include "game/mart/MartLinks.h"
 #include "game/mart/SharedTypes.h"
@@ -11,85 +10,13 @@
 
 class MyObjectController;
 
-// A character that carries goods: the player and the hired workers (PlayerController).
-class CarrierLink {
-public:
-    virtual ~CarrierLink() = default;
-    // An item has landed on the stack: clears isPickingUpAnimating, so drop-off may go on.
-    virtual void AfterPickUpAnim() = 0;
-    // One cash note collected from a pile; one note is one unit of cash. Only the player counts it.
-    virtual void AddCash(int amount) = 0;
-};
-
-// The player character's side of a thief's dropped cash (PlayerHumanController).
-class PlayerCashLink {
-public:
-    virtual ~PlayerCashLink() = default;
-    // The note flies to the player and is destroyed after its flight.
-    virtual void HumanPickUpCashFromThief(MyObjectController& cash) = 0;
-};
-
-// A production building as its mats and goods see it (FactoryController).
-class FactoryStationLink {
-public:
-    virtual ~FactoryStationLink() = default;
-    // A good on the factory's output place was taken.
-    virtual void GetPickedUp() = 0;
-    // The pond's splash where a fish left it (world position).
-    virtual void PlayFishPickUpParticle(Vec3 position) = 0;
-    // The good made by a cycle reached its output place.
-    virtual void AfterProductionCycleFinishAnim(MyObjectController& good) = 0;
-    // A good landed on input mat number `matInputIndex`; may start a cycle.
-    virtual void NewInputNotification(int matInputIndex) = 0;
-    // A carrier stepped on or off one of the factory's mats.
-    virtual void SteppedOn() = 0;
-    virtual void SteppedAway() = 0;
-    // Tutorial guide arrows over the factory.
-    virtual void TurnOnArrow() = 0;
-    virtual void TurnOnArrowWithPosition(Vec3 worldPosition) = 0;
-    virtual void TurnOffArrowAfterTrigger() = 0;
-};
-
-// A customer's basket (MatCustomer).
-class BasketLink {
-public:
-    virtual ~BasketLink() = default;
-    // The good for basket place `objectIndex` has landed.
-    virtual void AfterAnimToMatCustomerComplete(int objectIndex) = 0;
-    // The top good of the basket, or null when it is empty.
-    virtual MyObjectController* GetObject() = 0;
-    // The basket lets go of its top good, of this kind.
-    virtual void ReduceInput(MyObjectType type) = 0;
-};
-
 // The order car's trunk (MatCar).
+// Goes when the order car is built (issue 19).
 class CarTrunkLink {
 public:
     virtual ~CarTrunkLink() = default;
     // A good of this kind has landed in the trunk.
     virtual void AfterAnimToMatCustomerComplete(MyObjectType type) = 0;
-};
-
-// A cashier desk as its queue, cash pile and packing box see it (CashierController).
-class CashierStationLink {
-public:
-    virtual ~CashierStationLink() = default;
-    virtual bool IsCashierUnlocked() const = 0;
-    // How full the desk's queue is, 0 to 1.
-    virtual float GetCashierCapacity() const = 0;
-    // One note left the desk's pile (collected or stolen).
-    virtual void ReduceCashOnDesk() = 0;
-    // The box holds the whole basket: close it and call the customer to take it.
-    virtual void CloseBoxAndAskCustomerToPickUp() = 0;
-};
-
-// A shelf as its customer places see it (ShelfController).
-class ShelfQueueLink {
-public:
-    virtual ~ShelfQueueLink() = default;
-    // A customer left one of the shelf's places: its customer count drops (never below 0) and
-    // workerShouldSkip is worked out again.
-    virtual void ReduceNumberOfCustomersInShelf() = 0;
 };
 
 // The component behind a link, for keeping it in a Handle; null when the link is no component.

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "game/mart/MyVantor.h"
-#include "game/mart/PlayerStats.h"
 #include "game/mart/TimeManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/scenes/ContentDir.h"
@@ -64,7 +63,6 @@ private:
         TimeManager::Reset();
         TimeManager::SetDeviceClock({}, {});
         MyVantor::ResetABValues();
-        PlayerStats::SetSource({});
         ContentDir::Reset();
         Log::ClearKept();
     }

@@ -15,50 +15,31 @@
 #include <string>
 #include <vector>
 
+#include "game/goods/MyObjectManager.h"
+#include "game/mart/EventManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
+#include "game/mart/MartTable.h"
 #include "game/mart/MartBoosts.h"
 #include "game/mart/MyVantor.h"
-#include "game/mart/PlayerStats.h"
+#include "game/mart/ProgressManager.h"
 #include "game/mart/TimeManager.h"
+#include "game/people/CameraController.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/services/Analytics.h"
 #include "platform/visuals/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/core/Log.h"
 #include "platform/services/Notifications.h"
 #include "platform/storage/Prefs.h"
+#include "game/hud/CanvasManager.h"
+#include "game/stations/CashierController.h"
+#include "game/hud/MenuController.h"
 #include "tests/mart/AppTestEnv.h"
 
 namespace {
 
-// ---------------------------------------------------------------- Stand-ins for the layers above
-
-class GmTestHud : public Component, public MartHudLink {
-    PLUMBURY_COMPONENT(GmTestHud, Component)
-public:
-    std::vector<std::string> calls;
-    void ShowPauseButton() override { calls.push_back("ShowPauseButton"); }
-    void HidePauseButton() override { calls.push_back("HidePauseButton"); }
-    void ShowCarousel() override { calls.push_back("ShowCarousel"); }
-    void ShowWelcomeBackManageMenu() override { calls.push_back("ShowWelcomeBackManageMenu"); }
-    void TurnOnJoystickTutorial() override { calls.push_back("TurnOnJoystickTutorial"); }
-    int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
-};
-
-class GmTestPlayer : public Component, public MartPlayerLink, public PlayerStats {
-    PLUMBURY_COMPONENT(GmTestPlayer, Component)
-public:
-    int mart1Completion = 0;
-    std::vector<Vec3> mapPositions;
-    int playModeCalls = 0;
-    int GetMart1Completion() const override { return mart1Completion; }
-    void GoIntoMapMode(Vec3 position) override { mapPositions.push_back(position); }
-    void GoIntoPlayMode() override { ++playModeCalls; }
-    int CashAmount() const override { return 12; }
-    int LifetimeCashAmount() const override { return 34; }
-    int CouponAmount() const override { return 5; }
-    int ProgressedLevelCount() const override { return 6; }
-};
+// ---------------------------------------------------------------- Stand-ins for classes not built yet
 
 class GmTestMap : public Component, public MartMapLink {
     PLUMBURY_COMPONENT(GmTestMap, Component)
@@ -68,31 +49,6 @@ public:
     }
 };
 PLUMBURY_REGISTER_COMPONENT(GmTestMap)
-
-class GmTestCatalogue : public Component, public GoodsCatalogueLink {
-    PLUMBURY_COMPONENT(GmTestCatalogue, Component)
-public:
-    std::vector<std::string> calls;
-    void NewSceneStartListeningToSaveAgain() override { calls.push_back("listen"); }
-    void SetCurrentScene(int index) override { calls.push_back("scene:" + std::to_string(index)); }
-};
-
-class GmTestProgress : public Component, public MartBoostLink {
-    PLUMBURY_COMPONENT(GmTestProgress, Component)
-public:
-    std::vector<float> deskBoosts;
-    void ActivateCashierBoostParticle(float duration) override { deskBoosts.push_back(duration); }
-    void DeactivateCashierBoostParticle() override {}
-    void SpeedUpAllFactoryBy(float, float) override {}
-    void SpeedUpAllWorkersBy(float, float) override {}
-};
-
-class GmTestCamera : public Component, public MartCameraLink {
-    PLUMBURY_COMPONENT(GmTestCamera, Component)
-public:
-    Handle<Camera> uiCam;
-    Camera* UiCamera() const override { return uiCam.Get(); }
-};
 
 class GmTestLabel : public Component {
     PLUMBURY_COMPONENT(GmTestLabel, Component)
@@ -135,14 +91,31 @@ protected:
         obj->SetActive(true);
         return gm;
     }
-    GmTestHud* AddHud(GameManager& gm) {
-        auto* hud = engine.CreateObject("CanvasManager")->AddComponent<GmTestHud>();
-        gm.canvasManagerInstance = As<CanvasManager>(hud);
+    // The HUD hub with the pieces the manager reaches: the pause button, the joystick hint (both hidden)
+    // and the manage menu's template.
+    CanvasManager* AddHud(GameManager& gm) {
+        GameObject* obj = engine.CreateObject("CanvasManager");
+        obj->SetActive(false);
+        auto* hud = obj->AddComponent<CanvasManager>();
+        auto hidden = [&](const char* name) {
+            GameObject* o = engine.CreateObject(name, obj);
+            o->SetActive(false);
+            return Handle<GameObject>(o);
+        };
+        hud->pauseHolderObj = hidden("Pause");
+        hud->joystickTutorialObj = hidden("JoystickHint");
+        GameObject* manage = engine.CreateObject("ManageMenu");
+        manage->SetActive(false);
+        manage->AddComponent<MenuController>();
+        hud->manageMenuPrefab = Handle<GameObject>(manage);
+        obj->SetActive(true);
+        gm.canvasManagerInstance = Handle<CanvasManager>(hud);
         return hud;
     }
-    GmTestPlayer* AddPlayer(GameManager& gm) {
-        auto* player = engine.CreateObject("Player")->AddComponent<GmTestPlayer>();
-        gm.playerHumanInstance = As<PlayerHumanController>(player);
+    // The real player; registered by hand, since a setup runs before the manager's creation step.
+    PlayerHumanController* AddPlayer(GameManager& gm) {
+        auto* player = engine.CreateObject("Player")->AddComponent<PlayerHumanController>();
+        gm.playerHumanInstance = Handle<PlayerHumanController>(player);
         return player;
     }
     void StepSeconds(double seconds) {
@@ -193,13 +166,17 @@ TEST_F(GameManagerTest, WithoutAManagerSaveKeysAreTheBareNameAndFileNamesEmpty) 
     EXPECT_EQ(GameManager::GetFileSaveName(), "");
 }
 
-TEST_F(GameManagerTest, TheManagerTellsTheAnalyticsWrappersWhoThePlayerIs) {
+TEST_F(GameManagerTest, TheAnalyticsWrappersReadThePlayerOfTheRunningMart) {
     GameManager* gm = OpenMart("Store3", 3);
-    GmTestPlayer* player = AddPlayer(*gm);
-    ASSERT_EQ(PlayerStats::Current(), player);
-    EXPECT_EQ(PlayerStats::Current()->CashAmount(), 12);
+    AddPlayer(*gm)->Wallet().cashAmount = 12;
+    GameSingleton::SubmitDesignEvent("Earn", "Test");
     Destroy(&gm->gameObject());
-    EXPECT_EQ(PlayerStats::Current(), nullptr);
+    engine.Step();
+    GameSingleton::SubmitDesignEvent("Earn", "Test");
+    const auto& records = PublisherSdk::Instance().Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["fields"][4], "12");
+    EXPECT_EQ(records[1]["fields"][4], "0");
 }
 
 // ---------------------------------------------------------------- Tables
@@ -220,53 +197,106 @@ TEST_F(GameManagerTest, CashIconThresholdsSkipEntrySeven) {
     }
 }
 
-TEST_F(GameManagerTest, MartListIndexesFollowTheTable) {
-    // scene: name and icon, next name, next colour; every scene not listed gives 19, 19, 18.
-    static const std::map<MySceneType, std::array<int, 3>> kTable = {
-        {MySceneType::Store1, {1, 2, 2}},     {MySceneType::Store2, {2, 3, 3}},     {MySceneType::Store3, {3, 5, 5}},
-        {MySceneType::Store4, {5, 6, 6}},     {MySceneType::Store5, {6, 7, 7}},     {MySceneType::Store6, {7, 8, 8}},
-        {MySceneType::Store7, {8, 9, 9}},     {MySceneType::Store8, {9, 10, 10}},   {MySceneType::Store9, {10, 11, 11}},
-        {MySceneType::Store10, {11, 13, 13}}, {MySceneType::Store11, {13, 15, 15}}, {MySceneType::Store12, {15, 17, 17}},
-        {MySceneType::Store13, {17, 19, 18}},
-    };
-    for (size_t i = 0; i < EnumNames<MySceneType>::names.size(); ++i) {
-        const auto scene = static_cast<MySceneType>(i);
-        SCOPED_TRACE(EnumName(scene));
-        auto it = kTable.find(scene);
-        const std::array<int, 3> expected = it != kTable.end() ? it->second : std::array<int, 3>{19, 19, 18};
-        EXPECT_EQ(GameManager::MartListIndex(scene), expected[0]);
-        EXPECT_EQ(GameManager::NextMartNameIndex(scene), expected[1]);
-        EXPECT_EQ(GameManager::NextMartColorIndex(scene), expected[2]);
+// Where each scene's van goes; the names, icons and colours of "the next mart" must be that mart's.
+struct MartNamesCase {
+    MySceneType scene;
+    MySceneType next;
+};
+
+class MartNamesTest : public GameManagerTest, public ::testing::WithParamInterface<MartNamesCase> {};
+
+TEST_P(MartNamesTest, NamesIconsAndColoursAreThoseOfTheSceneAndOfWhereItsVanGoes) {
+    const MartNamesCase& c = GetParam();
+    const MartEntry* row = MartTable::Instance().Find(c.scene);
+    const MartEntry* next = MartTable::Instance().Find(c.next);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(row->next, c.next);
+    GameManager* gm = OpenMart(EnumName(c.scene), static_cast<int>(c.scene));
+    EXPECT_EQ(gm->GetMartName(c.scene), row->name);
+    EXPECT_EQ(gm->GetMartIconForScene(c.scene), row->icon);
+    EXPECT_EQ(gm->GetMartIcon(), row->icon);
+    EXPECT_EQ(gm->GetNextMartName(), next->name);
+    EXPECT_EQ(gm->GetNextMartColor(), next->color);
+    EXPECT_EQ(gm->GetNextMartIcon(), next->icon);
+    EXPECT_FALSE(gm->GetNextMartName().empty());
+    EXPECT_FALSE(gm->GetNextMartIcon().Empty());
+    if (row->kind == MartKind::Regular || row->kind == MartKind::Seasonal) {
+        EXPECT_FALSE(gm->GetMartName(c.scene).empty());
+        EXPECT_FALSE(gm->GetMartIcon().Empty());
     }
 }
 
-TEST_F(GameManagerTest, NamesUseTheMartListIndexWhileTheIconGettersUseTheBuildIndex) {
-    GameManager* gm = OpenMart("Store4", 6, [](GameManager& g) {
-        for (int i = 0; i < 21; ++i) {
-            g.martNameList.push_back("Mart" + std::to_string(i));
-            g.martIconList.push_back({"icon/mart" + std::to_string(i)});
-            g.martColorList.push_back(Color{i / 20.0f, 0, 0, 1});
-        }
-    });
-    EXPECT_EQ(gm->GetMartName(MySceneType::Store4), "Mart5");
-    EXPECT_EQ(gm->GetMartIconForScene(MySceneType::Store4).address, "icon/mart5");
-    EXPECT_EQ(gm->GetNextMartName(), "Mart6");
-    EXPECT_EQ(gm->GetNextMartColor(), (Color{6 / 20.0f, 0, 0, 1}));
-    EXPECT_EQ(gm->GetMartIcon().address, "icon/mart6");
-    EXPECT_EQ(gm->GetNextMartIcon().address, "icon/mart7");
+INSTANTIATE_TEST_SUITE_P(
+    EveryScene, MartNamesTest,
+    ::testing::Values(MartNamesCase{MySceneType::LoadingScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store1, MySceneType::Store2},
+                      MartNamesCase{MySceneType::Store2, MySceneType::Store3},
+                      MartNamesCase{MySceneType::Store3, MySceneType::Store4},
+                      MartNamesCase{MySceneType::ValScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::EasScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store4, MySceneType::Store5},
+                      MartNamesCase{MySceneType::Store5, MySceneType::Store6},
+                      MartNamesCase{MySceneType::Store6, MySceneType::Store7},
+                      MartNamesCase{MySceneType::Store7, MySceneType::Store8},
+                      MartNamesCase{MySceneType::Store8, MySceneType::Store9},
+                      MartNamesCase{MySceneType::Store9, MySceneType::Store10},
+                      MartNamesCase{MySceneType::Store10, MySceneType::Store11},
+                      MartNamesCase{MySceneType::HalScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store11, MySceneType::Store12},
+                      MartNamesCase{MySceneType::ChristmasScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store12, MySceneType::Store13},
+                      MartNamesCase{MySceneType::CNYScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store13, MySceneType::Store14},
+                      MartNamesCase{MySceneType::AnnivScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store14, MySceneType::Store1},
+                      MartNamesCase{MySceneType::CityMap, MySceneType::Store1}),
+    [](const ::testing::TestParamInfo<MartNamesCase>& info) { return std::string(EnumName(info.param.scene)); });
+
+TEST_F(GameManagerTest, TheRegularMartsKeepTheirNamesInPlayOrder) {
+    static constexpr const char* kNames[] = {"Grocer Mart", "Cafe Mart",   "Pizza Mart",     "Blueberry Mart",
+                                             "Burger Mart", "Sushi Mart",  "Mexican Mart",   "Dessert Mart",
+                                             "Cinema Mart", "Hotdog Mart", "Fairground Mart", "Seafood Mart",
+                                             "Ratatouille Mart", "Campsite Mart"};
+    GameManager* gm = OpenMart("Store4", 6);
+    EXPECT_EQ(gm->GetMartName(MySceneType::Store4), "Blueberry Mart");
+    EXPECT_EQ(gm->GetNextMartName(), "Burger Mart");
+    int number = 0;
+    for (const MartEntry& row : MartTable::Instance().Entries()) {
+        if (row.kind != MartKind::Regular) continue;
+        SCOPED_TRACE(EnumName(row.scene));
+        ASSERT_LT(number, 14);
+        EXPECT_EQ(row.number, number + 1);
+        EXPECT_EQ(gm->GetMartName(row.scene), kNames[number]);
+        ++number;
+    }
+    EXPECT_EQ(number, 14);
 }
 
-TEST_F(GameManagerTest, ListsTooShortGiveEmptyValuesInsteadOfReadingPastThem) {
-    GameManager* gm = OpenMart("Store14", 20, [](GameManager& g) {
-        for (int i = 0; i < 20; ++i) g.martIconList.push_back({"icon/mart" + std::to_string(i)});
-    });
+TEST_F(GameManagerTest, ASceneWithoutARowOrAShortCashListGivesEmptyValuesInsteadOfReadingPastThem) {
     Log::SetQuiet(true);
     Log::ClearKept();
+    GameManager* gm = OpenMart("Extra", 40);
+    EXPECT_EQ(GameManager::GetFileSaveName(), "");
+    EXPECT_EQ(GameManager::GetMatFileSaveName(), "");
+    EXPECT_EQ(GameManager::GetProgressFileSaveName(), "");
+    EXPECT_EQ(GameManager::GetCarFileSaveName(), "");
     EXPECT_TRUE(gm->GetNextMartIcon().Empty());
+    EXPECT_TRUE(gm->GetMartIcon().Empty());
     EXPECT_EQ(gm->GetNextMartName(), "");
+    EXPECT_EQ(gm->GetNextMartColor(), Color{});
+    EXPECT_FALSE(GameManager::IsSeasonalMart(40));
     EXPECT_TRUE(gm->GetCashIcon(5).Empty());
     Log::SetQuiet(false);
-    EXPECT_EQ(Log::KeptLines().size(), 3u);
+    // The missing row is told once (at most: an earlier test in this process may have told it), the
+    // missing cash icon each time.
+    int rowLines = 0, cashLines = 0;
+    for (const std::string& line : Log::KeptLines()) {
+        if (line.find("no row for build index 40") != std::string::npos) ++rowLines;
+        if (line.find("cashIconList") != std::string::npos) ++cashLines;
+    }
+    EXPECT_LE(rowLines, 1);
+    EXPECT_EQ(cashLines, 1);
     Log::ClearKept();
 }
 
@@ -286,9 +316,14 @@ class CashBoostTest : public GameManagerTest, public ::testing::WithParamInterfa
 TEST_P(CashBoostTest, TheFlagDropsAtTheLaterEnd) {
     const BoostCase& c = GetParam();
     GameManager* gm = OpenMart("Store2", 2);
-    auto* progress = engine.CreateObject("ProgressManager")->AddComponent<GmTestProgress>();
-    gm->progressManagerInstance = As<ProgressManager>(progress);
+    auto* progress = engine.CreateObject("ProgressManager")->AddComponent<ProgressManager>();
+    ASSERT_EQ(gm->progressManagerInstance.Get(), progress);
+    auto* desk = engine.CreateObject("Desk")->AddComponent<CashierController>();
+    auto* glow = engine.CreateObject("BoostGlow", &desk->gameObject())->AddComponent<ParticleSystem>();
+    desk->boostPS = Handle<ParticleSystem>(glow);
+    desk->masterIsUnlocked = true;
     engine.Step();
+    progress->cashierDeskList.emplace_back(desk);
 
     GameManager::BoostCash(c.firstDuration);
     if (c.secondAt >= 0) {
@@ -298,10 +333,11 @@ TEST_P(CashBoostTest, TheFlagDropsAtTheLaterEnd) {
     const double elapsed = c.secondAt >= 0 ? c.secondAt : 0;
     StepSeconds(c.endsAt - elapsed - 0.1);
     EXPECT_TRUE(GameManager::IsCashBoosted());
+    EXPECT_TRUE(glow->IsPlaying());
     StepSeconds(0.2);
     EXPECT_FALSE(GameManager::IsCashBoosted());
-    ASSERT_EQ(progress->deskBoosts.size(), c.deskBoosts.size());
-    for (size_t i = 0; i < c.deskBoosts.size(); ++i) EXPECT_NEAR(progress->deskBoosts[i], c.deskBoosts[i], 0.02);
+    // The desk's glow, lit by each boost for its remaining time, goes out with the flag.
+    EXPECT_FALSE(glow->IsPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Boosts, CashBoostTest,
@@ -326,14 +362,18 @@ TEST_F(GameManagerTest, ABoostStandsStillWhileTheGameIsPaused) {
 
 TEST_F(GameManagerTest, PauseShowsThePauseButtonAndStopsTimeResumeUndoesBoth) {
     GameManager* gm = OpenMart("Store2", 2);
-    GmTestHud* hud = AddHud(*gm);
+    CanvasManager* hud = AddHud(*gm);
+    std::vector<bool> shown;
     GameManager::PauseGame();
+    shown.push_back(hud->pauseHolderObj->ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
     GameManager::ResumeGame();
+    shown.push_back(hud->pauseHolderObj->ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
     GameManager::PauseGameWithMusic();
+    shown.push_back(hud->pauseHolderObj->ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
-    EXPECT_EQ(hud->calls, (std::vector<std::string>{"ShowPauseButton", "HidePauseButton", "ShowPauseButton"}));
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
 }
 
 // ---------------------------------------------------------------- Start step
@@ -356,17 +396,21 @@ INSTANTIATE_TEST_SUITE_P(EveryMart, LastMartTest, ::testing::Range(1, 22),
                          });
 
 TEST_F(GameManagerTest, StartActivatesTheHudTellsTheCatalogueAndReportsTheVisit) {
-    auto* catalogue = engine.CreateObject("MyObjectManager")->AddComponent<GmTestCatalogue>();
+    auto* catalogue = engine.CreateObject("MyObjectManager")->AddComponent<MyObjectManager>();
     DontDestroyOnLoad(&catalogue->gameObject());
-    GmTestHud* hud = nullptr;
+    CanvasManager* hud = nullptr;
     OpenMart("Store5", 7, [&](GameManager& gm) {
+        engine.CreateObject("EventManager")->AddComponent<EventManager>();
         hud = AddHud(gm);
         hud->gameObject().SetActive(false);
     });
     Analytics::Instance().ClearEvents();
     engine.Step();
     EXPECT_TRUE(hud->gameObject().ActiveSelf());
-    EXPECT_EQ(catalogue->calls, (std::vector<std::string>{"listen", "scene:7"}));
+    // The real catalogue now serves this mart and saves its counters with the player file.
+    EXPECT_EQ(catalogue->currentSceneType, MySceneType::Store5);
+    EventManager::TriggerEvent("StartSavingPlayerFile");
+    EXPECT_TRUE(SaveStore::Instance().KeyExists(SaveFiles::kPlayer, catalogue->saveKeyName));
     ASSERT_FALSE(Analytics::Instance().Events().empty());
     const auto& visit = Analytics::Instance().Events().back();
     EXPECT_EQ(visit["status"], "start");
@@ -375,17 +419,19 @@ TEST_F(GameManagerTest, StartActivatesTheHudTellsTheCatalogueAndReportsTheVisit)
 
 TEST_F(GameManagerTest, TheLoginCarouselOpensOnceARunAndOnlyWithProgressInTheFirstMart) {
     engine.CreateObject("GameSingleton")->AddComponent<GameSingleton>();
-    struct Visit { int completion; bool carousel; };
-    const Visit visits[] = {{0, false}, {3, true}, {3, false}};
+    // The carousel's index advances once for each rotation that ran.
+    struct Visit { int completion; int carouselIndex; };
+    const Visit visits[] = {{0, 0}, {3, 1}, {3, 1}};
+    Log::SetQuiet(true);
     for (const Visit& v : visits) {
-        GmTestHud* hud = nullptr;
         OpenMart("Store2", 2, [&](GameManager& gm) {
-            hud = AddHud(gm);
-            AddPlayer(gm)->mart1Completion = v.completion;
+            AddHud(gm);
+            AddPlayer(gm)->Record().mart1Completion = v.completion;
         });
         engine.Step();
-        EXPECT_EQ(hud->Count("ShowCarousel"), v.carousel ? 1 : 0);
+        EXPECT_EQ(Prefs::Instance().GetInt("CarouselIndex", 0), v.carouselIndex);
     }
+    Log::SetQuiet(false);
 }
 
 // ---------------------------------------------------------------- Idle income
@@ -411,13 +457,14 @@ TEST_P(IdleIncomeTest, WelcomeBackMenuOpensForAStampAtLeastThreeHoursOld) {
     }
     MyVantor::AB3DMapType = c.map;
     MyVantor::AB3DMapNewType = c.mapNew;
-    GmTestHud* hud = nullptr;
+    CanvasManager* hud = nullptr;
     OpenMart("Store2", 2, [&](GameManager& gm) { hud = AddHud(gm); });
     Log::SetQuiet(true);
     engine.Step();
     Log::SetQuiet(false);
     Log::ClearKept();
-    EXPECT_EQ(hud->Count("ShowWelcomeBackManageMenu"), c.welcomeBack ? 1 : 0);
+    GameObject* menu = hud->manageMenuInstance.instance.Get();
+    EXPECT_EQ(menu != nullptr && menu->ActiveSelf(), c.welcomeBack);
 }
 
 constexpr AB3DMap kNoMap = AB3DMap::Control3DMap;
@@ -508,10 +555,11 @@ protected:
             g.matUICanvasHolderTransform = Handle<GameObject>(engine.CreateObject("MatUIHolder"));
             g.maxCanvasHolderTransform = Handle<GameObject>(engine.CreateObject("MaxHolder"));
             g.RVCanvasHolderTransform = Handle<GameObject>(engine.CreateObject("RVHolder"));
-            auto* rig = engine.CreateObject("CameraRig")->AddComponent<GmTestCamera>();
-            rig->uiCam = Handle<Camera>(engine.CreateObject("UICamera")->AddComponent<Camera>());
-            g.cameraInstance = As<CameraController>(rig);
-            uiCam = rig->uiCam.Get();
+            auto* rig = engine.CreateObject("CameraRig")->AddComponent<CameraController>();
+            g.cameraInstance = Handle<CameraController>(rig);
+            GameObject* ui = engine.CreateObject("UICamera");
+            uiCam = ui->AddComponent<Camera>();
+            rig->uiCam = Handle<GameObject>(ui);
         });
         for (int i = 0; i < 3; ++i) {
             labels.push_back(gm->GetCanvasWorldMatActivateUIObject());
@@ -553,33 +601,101 @@ TEST_F(WorldCanvasTest, HidingTwiceStillBringsBackWhatWasShownAtFirst) {
     EXPECT_EQ(Shown(), (std::vector<bool>{true, false, true}));
 }
 
+TEST_F(WorldCanvasTest, ACanvasHiddenWithItsOwnerIsNotHandedToASecondOwner) {
+    // Guards against "first inactive" reuse while the world UI is hidden for a menu: a third request got the
+    // first owner's canvas, and both owners shared it once the canvases were shown again.
+    GameObject* original = engine.CreateObject("WorldCanvas");
+    original->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    original->SetActive(false);
+    gm->canvasWorldPrefab = Handle<GameObject>(original);
+    Transform* first = gm->GetCanvasWorld();
+    first->gameObject().SetActive(true);
+    Transform* second = gm->GetCanvasWorld();
+    second->gameObject().SetActive(true);
+    ASSERT_NE(first, second);
+
+    GameManager::TurnOffWorldCanvas<GmTestLabel>();
+    Transform* third = gm->GetCanvasWorld();
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, first) << "the hidden canvas of the first owner was handed out again";
+    EXPECT_NE(third, second);
+    third->gameObject().SetActive(true);
+    GameManager::TurnOnWorldCanvas<GmTestLabel>();
+    EXPECT_TRUE(first->gameObject().ActiveSelf() && second->gameObject().ActiveSelf() && third->gameObject().ActiveSelf());
+    EXPECT_EQ(gm->canvasWorldList.size(), 3u);
+}
+
+TEST_F(WorldCanvasTest, WhileHiddenOnlyALabelThatWasAlreadyFreeIsReused) {
+    // Guards against a price label hidden for a menu being given to another mat while its own still has it.
+    GameManager::TurnOffWorldCanvas<GmTestLabel>();
+    EXPECT_EQ(gm->GetCanvasWorldMatActivateUIObject(), labels[1]) << "the label let go before hiding is free";
+    labels[1]->SetActive(true);
+    GameObject* fresh = gm->GetCanvasWorldMatActivateUIObject();
+    EXPECT_NE(fresh, labels[0]);
+    EXPECT_NE(fresh, labels[2]);
+    EXPECT_EQ(gm->canvasWorldMatActivateList.size(), 4u);
+
+    // A mat that lets its label go meanwhile (hidden, nothing to bring back) frees it once the UI is back.
+    labels[0]->GetComponent<GmTestLabel>()->previousStateBeforeHiding = false;
+    EXPECT_NE(gm->GetCanvasWorldMatActivateUIObject(), labels[0]);
+    GameManager::TurnOnWorldCanvas<GmTestLabel>();
+    EXPECT_FALSE(labels[0]->ActiveSelf());
+    EXPECT_TRUE(labels[2]->ActiveSelf());
+    EXPECT_EQ(gm->GetCanvasWorldMatActivateUIObject(), labels[0]);
+}
+
 // ---------------------------------------------------------------- Map mode
 
 TEST_F(GameManagerTest, TheMapIsMadeOnceAndThePlayerGoesToThisMartsMarker) {
-    GmTestHud* hud = nullptr;
-    GmTestPlayer* player = nullptr;
+    CanvasManager* hud = nullptr;
+    PlayerHumanController* player = nullptr;
     GameManager* gm = OpenMart("Store3", 3, [&](GameManager& g) {
         hud = AddHud(g);
         player = AddPlayer(g);
+        player->transform().SetPosition({1, 0, 2});
         GameObject* original = engine.CreateObject("CityMap");
         original->AddComponent<GmTestMap>();
         original->SetActive(false);
         g.map3DPrefab = Handle<GameObject>(original);
     });
     gm->GoIntoMapMode();
+    // Only the first entry, which makes the map, shows the joystick hint.
+    EXPECT_TRUE(hud->joystickTutorialObj->ActiveSelf());
+    hud->TurnOffJoystickTutorial();
     ASSERT_TRUE(gm->mapInstance.IsAlive());
     GameObject* map = gm->mapInstance.Get();
     EXPECT_TRUE(gm->mapMode);
     EXPECT_TRUE(map->ActiveSelf());
     EXPECT_EQ(map->transform.Position(), (Vec3{-200, 0, 0}));
+    EXPECT_EQ(player->transform().Position(), (Vec3{-197, 0, 0}));  // the van at this mart's marker
     gm->GoIntoPlayMode();
     EXPECT_FALSE(gm->mapMode);
     EXPECT_FALSE(map->ActiveSelf());
+    EXPECT_EQ(player->transform().Position(), (Vec3{1, 0, 2}));  // back where play left off
     gm->GoIntoMapMode();
     EXPECT_EQ(gm->mapInstance.Get(), map);
-    EXPECT_EQ(hud->Count("TurnOnJoystickTutorial"), 1);
-    EXPECT_EQ(player->mapPositions, (std::vector<Vec3>{{-197, 0, 0}, {-197, 0, 0}}));
-    EXPECT_EQ(player->playModeCalls, 1);
+    EXPECT_FALSE(hud->joystickTutorialObj->ActiveSelf());
+    EXPECT_EQ(player->transform().Position(), (Vec3{-197, 0, 0}));
+}
+
+TEST_F(GameManagerTest, MapModeWithoutAPlayerIsReportedOnceNamingTheManagerAndTheField) {
+    // The switch to the map used to do nothing at all for a mart whose player was never registered.
+    Log::SetQuiet(true);
+    Log::ClearKept();
+    GameManager* gm = OpenMart("Store3", 3, [&](GameManager& g) {
+        GameObject* original = engine.CreateObject("CityMap");
+        original->AddComponent<GmTestMap>();
+        original->SetActive(false);
+        g.map3DPrefab = Handle<GameObject>(original);
+    });
+    engine.Step();
+    EXPECT_TRUE(Log::ErrorLines().empty()) << "the start step only reads a player that is there";
+    gm->GoIntoMapMode();
+    gm->GoIntoPlayMode();
+    gm->GoIntoMapMode();
+    EXPECT_EQ(Log::ErrorLines(), (std::vector<std::string>{"GameManager on GameManager: playerHumanInstance is not set"}));
+    Log::ClearKept();
+    Log::SetQuiet(false);
 }
 
 // ---------------------------------------------------------------- Mart-wide boosts

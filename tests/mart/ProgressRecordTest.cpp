@@ -40,15 +40,15 @@ protected:
         mart->Open();
         engine.Step();
     }
-    PmFactory* Factory(const std::string& name, MyObjectType good, FactoryType kind, bool unlocked = false) {
-        auto* f = mart->AddStation<PmFactory>(name);
+    FactoryController* Factory(const std::string& name, MyObjectType good, FactoryType kind, bool unlocked = false) {
+        auto* f = mart->AddFactory(name);
         f->outputObjectTypeToProduce = good;
         f->factoryType = kind;
         f->isUnlocked = unlocked;
         return f;
     }
-    PmShelf* Shelf(const std::string& name, MyObjectType good, bool unlocked = false) {
-        auto* s = mart->AddStation<PmShelf>(name);
+    ShelfController* Shelf(const std::string& name, MyObjectType good, bool unlocked = false) {
+        auto* s = mart->AddShelf(name);
         s->shelfObjectType = good;
         s->isUnlocked = unlocked;
         return s;
@@ -83,9 +83,13 @@ protected:
     AppTestEnv env;
     Engine engine;
     std::unique_ptr<PmMartScene> mart;
-    PmPlayer* player = nullptr;
-    PmHud* hud = nullptr;
-    PmCamera* camera = nullptr;
+    PlayerHumanController* player = nullptr;
+    CanvasManager* hud = nullptr;
+
+    bool DailySpinShown() const { return hud->dailySpinObj->ActiveSelf(); }
+    bool RollingOfferShown() const { return hud->rollingOfferObj->ActiveSelf(); }
+    bool UpgradeBadged() const { return hud->upgradeMenuButton->notifOn() && hud->upgradeMenuButton->notifTransform->ActiveSelf(); }
+    CameraController* camera = nullptr;
 };
 
 // ---------------------------------------------------------------- Numbering
@@ -93,13 +97,13 @@ protected:
 TEST_F(RecordTest, StationsAreNumberedByTheirPlaceUnderTheManagerInactiveOnesIncluded) {
     GameObject* group = mart->Add("Floor");
     Factory("Plant_1", MyObjectType::Wheat, FactoryType::Plant);
-    PmShelf* s0 = Shelf("Shelf_1", MyObjectType::Wheat);
-    auto* d0 = mart->AddStation<PmDesk>("Desk_1", group);
-    PmFactory* f1 = Factory("Machine_1", MyObjectType::Bread, FactoryType::Machine);
+    ShelfController* s0 = Shelf("Shelf_1", MyObjectType::Wheat);
+    auto* d0 = mart->AddStation<CashierController>("Desk_1", group);
+    FactoryController* f1 = Factory("Machine_1", MyObjectType::Bread, FactoryType::Machine);
     f1->gameObject().SetActive(false);
-    PmShelf* s1 = Shelf("Shelf_2", MyObjectType::Bread);
+    ShelfController* s1 = Shelf("Shelf_2", MyObjectType::Bread);
     s1->gameObject().SetActive(false);
-    auto* d1 = mart->AddStation<PmDesk>("Desk_2");
+    auto* d1 = mart->AddStation<CashierController>("Desk_2");
     Open();
     EXPECT_EQ(pm().factoryList.size(), 2u);
     EXPECT_EQ(f1->factoryIndex, 1);
@@ -161,7 +165,7 @@ class FactoryRegistrationTest : public RecordTest, public ::testing::WithParamIn
 
 TEST_P(FactoryRegistrationTest, RaisesTheCounterOfItsGoodAndReportsIt) {
     const FactoryCase& c = GetParam();
-    PmFactory* f = Factory("F", c.good, c.kind);
+    FactoryController* f = Factory("F", c.good, c.kind);
     Open();
     f->isUnlocked = true;
     pm().RegisterFactoryUnlock(*f);
@@ -192,13 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FactoryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecordTest, TheBlenderSwitchesOnTheDailySpinAndAsksForARating) {
-    PmFactory* blender = Factory("Machine_Blender", MyObjectType::TomatoSauce, FactoryType::Machine);
+    FactoryController* blender = Factory("Machine_Blender", MyObjectType::TomatoSauce, FactoryType::Machine);
     Open();
     EXPECT_FALSE(pm().HasUnlockedBlender());
     blender->isUnlocked = true;
     pm().RegisterFactoryUnlock(*blender);
     EXPECT_TRUE(pm().HasUnlockedBlender());
-    EXPECT_EQ(hud->calls, (std::vector<std::string>{"DailySpin on", "UpgradeBadge"}));
+    EXPECT_TRUE(DailySpinShown());
+    EXPECT_TRUE(Prefs::Instance().GetFlag("ShouldShowDailySpin", false));
+    EXPECT_TRUE(UpgradeBadged());
     EXPECT_TRUE(RatingPrompted());
     EXPECT_FALSE(Prefs::Instance().GetFlag("HasSeenFactoryUpgradeMenu", true));
 }
@@ -206,23 +212,25 @@ TEST_F(RecordTest, TheBlenderSwitchesOnTheDailySpinAndAsksForARating) {
 TEST_F(RecordTest, AnAnimalPenClearsItsUpgradeMenuFlagAndAPlantNeither) {
     Prefs::Instance().SetFlag("HasSeenAnimalUpgradeMenu", true);
     Prefs::Instance().SetFlag("HasSeenFactoryUpgradeMenu", true);
-    PmFactory* pen = Factory("Pen", MyObjectType::Egg, FactoryType::Animal);
-    PmFactory* plot = Factory("Plant", MyObjectType::Wheat, FactoryType::Plant);
+    FactoryController* pen = Factory("Pen", MyObjectType::Egg, FactoryType::Animal);
+    FactoryController* plot = Factory("Plant", MyObjectType::Wheat, FactoryType::Plant);
     Open();
+    ASSERT_FALSE(UpgradeBadged());
     pm().RegisterFactoryUnlock(*plot);
-    EXPECT_TRUE(hud->calls.empty());
+    EXPECT_FALSE(UpgradeBadged());
+    EXPECT_FALSE(DailySpinShown());
     pm().RegisterFactoryUnlock(*pen);
     EXPECT_FALSE(Prefs::Instance().GetFlag("HasSeenAnimalUpgradeMenu", true));
     EXPECT_TRUE(Prefs::Instance().GetFlag("HasSeenFactoryUpgradeMenu", false));
-    EXPECT_EQ(hud->calls, (std::vector<std::string>{"UpgradeBadge"}));
+    EXPECT_TRUE(UpgradeBadged());
     EXPECT_FALSE(RatingPrompted());
 }
 
 TEST_F(RecordTest, AGoodIsDemandedOnceBothItsShelfAndItsFactoryAreUnlockedInEitherOrder) {
-    PmShelf* wheatShelf = Shelf("Shelf_Wheat", MyObjectType::Wheat);
-    PmFactory* wheatPlot = Factory("Plant_Wheat", MyObjectType::Wheat, FactoryType::Plant);
-    PmFactory* breadMachine = Factory("Machine_Bread", MyObjectType::Bread, FactoryType::Machine);
-    PmShelf* breadShelf = Shelf("Shelf_Bread", MyObjectType::Bread);
+    ShelfController* wheatShelf = Shelf("Shelf_Wheat", MyObjectType::Wheat);
+    FactoryController* wheatPlot = Factory("Plant_Wheat", MyObjectType::Wheat, FactoryType::Plant);
+    FactoryController* breadMachine = Factory("Machine_Bread", MyObjectType::Bread, FactoryType::Machine);
+    ShelfController* breadShelf = Shelf("Shelf_Bread", MyObjectType::Bread);
     Open();
     EXPECT_TRUE(pm().GetObjectDemandAvailableList().empty());
 
@@ -243,7 +251,8 @@ TEST_F(RecordTest, AGoodIsDemandedOnceBothItsShelfAndItsFactoryAreUnlockedInEith
     EXPECT_EQ(pm().GetObjectDemandAvailableList().size(), 2u);
     EXPECT_EQ(pm().currentNumberOfShelves, 3);
     // The first mart's wheat shelf switches the rolling offer on.
-    EXPECT_EQ(hud->calls.front(), "RollingOffer on");
+    EXPECT_TRUE(RollingOfferShown());
+    EXPECT_TRUE(Prefs::Instance().GetFlag("ShouldShowRollingOffer", false));
 }
 
 TEST_F(RecordTest, AtStartTheListsAreRebuiltFromUnlockedStationsInGoodsOrder) {
@@ -264,15 +273,26 @@ TEST_F(RecordTest, AtStartTheListsAreRebuiltFromUnlockedStationsInGoodsOrder) {
 TEST_F(RecordTest, DesksAndWorkersRaiseTheirCountersReportAndSave) {
     Open();
     Prefs::Instance().SetFlag("HasSeenWorkerUpgradeMenu", true);
+    // Each hired shelf worker, chef and farmer badges the upgrade button again; a cashier does not.
+    std::vector<bool> badged;
+    auto look = [&] {
+        badged.push_back(UpgradeBadged());
+        hud->upgradeMenuButton->TurnOffNotif();
+    };
     pm().RegisterCashierUnlock();
+    look();
     pm().IncreaseNumberOfWorkerShelf();
+    look();
     pm().IncreaseNumberOfWorkerChef();
+    look();
     pm().IncreaseNumberOfWorkerCashier();
+    look();
     pm().IncreaseNumberOfWorkerFarmer();
+    look();
+    EXPECT_EQ(badged, (std::vector<bool>{false, true, true, false, true}));
     EXPECT_EQ(Completed(), (std::vector<std::string>{"Number Of Cashier 1", "Number Of Worker 1", "Number Of Worker 2",
                                                      "Number Of Worker 3", "Number Of Worker 4"}));
     EXPECT_FALSE(Prefs::Instance().GetFlag("HasSeenWorkerUpgradeMenu", true));
-    EXPECT_EQ(hud->calls, (std::vector<std::string>{"UpgradeBadge", "UpgradeBadge", "UpgradeBadge"}));
     nlohmann::json saved;
     ASSERT_TRUE(SaveStore::Instance().LoadJson("PMStore1.es3", "ProgressManager", saved));
     EXPECT_EQ(saved["currentNumberOfCashiers"], 1);
@@ -282,7 +302,7 @@ TEST_F(RecordTest, DesksAndWorkersRaiseTheirCountersReportAndSave) {
 TEST_F(RecordTest, MatUnlockCarriesTheLevelBeforeTheIncreaseAndOverallLevelThePlayersCount) {
     Mat("Mat_A", 10, true);
     Mat("Mat_B", 20, false);
-    player->numberOfProgressedLevel = 4;
+    player->Record().numberOfProgressedLevel = 4;
     Open();
     pm().NextLevelMatUnlock(1, 10);
     pm().NextLevel();
@@ -291,7 +311,7 @@ TEST_F(RecordTest, MatUnlockCarriesTheLevelBeforeTheIncreaseAndOverallLevelThePl
     EXPECT_EQ(pm().currentMatUnlockLevel, 2);
     EXPECT_EQ(pm().lastMatActivateUnlockedIndex, 0);
     EXPECT_EQ(pm().currentLevel, 1);
-    EXPECT_EQ(player->numberOfProgressedLevel, 5);
+    EXPECT_EQ(player->Record().numberOfProgressedLevel, 5);
 }
 
 TEST_F(RecordTest, ThePlayersFirstCheckCopiesTheLevelOnce) {
@@ -321,42 +341,46 @@ TEST_F(RecordTest, QueriesWithoutTheirStationAnswerNothingInsteadOfFailing) {
     EXPECT_FALSE(pm().HasUnlockedWheatShelf());
     EXPECT_FALSE(pm().HasUnlockedBlender());
     EXPECT_FALSE(pm().IsShelfFull(MyObjectType::Wheat));
-    EXPECT_EQ(pm().GetShelfFor<PmShelf>(MyObjectType::Wheat), nullptr);
+    EXPECT_EQ(pm().GetShelfFor(MyObjectType::Wheat), nullptr);
     EXPECT_EQ(pm().GetCashierTransform(), nullptr);
     pm().ShowTrashBin();
-    EXPECT_TRUE(camera->highlighted.empty());
+    EXPECT_FALSE(camera->highlightCam_1->gameObject().ActiveSelf());
+    EXPECT_EQ(camera->highlightCam_1->Follow(), nullptr);
 }
 
 TEST_F(RecordTest, ShelfAndStationQueriesFindTheFirstInOrder) {
-    Shelf("Shelf_Wheat_1", MyObjectType::Wheat, false)->workerShouldSkip = true;
+    ShelfController* first = Shelf("Shelf_Wheat_1", MyObjectType::Wheat, false);
     Shelf("Shelf_Wheat_2", MyObjectType::Wheat, true);
-    auto* closed = mart->AddStation<PmDesk>("Desk_Closed");
+    auto* closed = mart->AddStation<CashierController>("Desk_Closed");
     closed->gameObject().SetActive(false);
-    mart->AddStation<PmDesk>("Desk_Open");
-    mart->Add("Bin_Hidden")->AddComponent<PmTrashBin>()->gameObject().SetActive(false);
-    mart->Add("Bin_1")->AddComponent<PmTrashBin>();
+    mart->AddStation<CashierController>("Desk_Open");
+    mart->Add("Bin_Hidden")->AddComponent<TrashBinController>()->gameObject().SetActive(false);
+    mart->Add("Bin_1")->AddComponent<TrashBinController>();
     Open();
+    first->UpdateShelfAmountWith(first->shelfMaxAmount);  // stocked to the top, nobody waiting
     EXPECT_FALSE(pm().HasUnlockedWheatShelf());  // the first wheat shelf is still locked
     EXPECT_TRUE(pm().IsShelfFull(MyObjectType::Wheat));
-    EXPECT_EQ(pm().GetShelfFor<PmShelf>(MyObjectType::Wheat)->gameObject().Name(), "Shelf_Wheat_1");
+    EXPECT_EQ(pm().GetShelfFor(MyObjectType::Wheat)->gameObject().Name(), "Shelf_Wheat_1");
     ASSERT_NE(pm().GetCashierTransform(), nullptr);
     EXPECT_EQ(pm().GetCashierTransform()->gameObject().Name(), "Desk_Open");
     pm().ShowTrashBin();
-    EXPECT_EQ(camera->highlighted, (std::vector<std::string>{"Bin_1"}));
+    ASSERT_NE(camera->highlightCam_1->Follow(), nullptr);
+    EXPECT_EQ(camera->highlightCam_1->Follow()->gameObject().Name(), "Bin_1");
+    EXPECT_TRUE(camera->highlightCam_1->gameObject().ActiveSelf());
 }
 
 TEST_F(RecordTest, FactoryRoutesFollowTheGoodsOrderThenTheFactoryList) {
-    PmFactory* bread1 = Factory("Machine_Bread_1", MyObjectType::Bread, FactoryType::Machine);
-    PmFactory* wheat = Factory("Plant_Wheat", MyObjectType::Wheat, FactoryType::Plant);
-    PmFactory* bread2 = Factory("Pen_Bread", MyObjectType::Bread, FactoryType::Animal);
+    FactoryController* bread1 = Factory("Machine_Bread_1", MyObjectType::Bread, FactoryType::Machine);
+    FactoryController* wheat = Factory("Plant_Wheat", MyObjectType::Wheat, FactoryType::Plant);
+    FactoryController* bread2 = Factory("Pen_Bread", MyObjectType::Bread, FactoryType::Animal);
     Open();
-    std::vector<Handle<PmFactory>> sources;
+    std::vector<Handle<FactoryController>> sources;
     pm().AssignFactorySourceListFor(sources, {MyObjectType::Wheat, MyObjectType::Bread});
     ASSERT_EQ(sources.size(), 3u);
     EXPECT_EQ(sources[0].Get(), wheat);
     EXPECT_EQ(sources[1].Get(), bread1);
     EXPECT_EQ(sources[2].Get(), bread2);
-    std::vector<Handle<PmFactory>> dropOffs;
+    std::vector<Handle<FactoryController>> dropOffs;
     pm().AssignFactoryDropOffListFor(dropOffs, {MyObjectType::Bread}, FactoryType::Machine);
     ASSERT_EQ(dropOffs.size(), 1u);
     EXPECT_EQ(dropOffs[0].Get(), bread1);
@@ -369,14 +393,14 @@ TEST_F(RecordTest, TheCompletionRateCountsMatsWorkersAndMachineOrAnimalLevels) {
     PmWorker* w = Worker("Worker_1", WorkerType::Shelf);
     w->currentSpeedLevel = 2;
     w->currentStackLevel = 1;
-    PmFactory* machine = Factory("Machine_1", MyObjectType::Bread, FactoryType::Machine);
+    FactoryController* machine = Factory("Machine_1", MyObjectType::Bread, FactoryType::Machine);
     machine->currentFactoryLevel = 1;
     machine->currentFactorySpeedLevel = 3;
-    PmFactory* plot = Factory("Plant_1", MyObjectType::Wheat, FactoryType::Plant);
+    FactoryController* plot = Factory("Plant_1", MyObjectType::Wheat, FactoryType::Plant);
     plot->currentFactoryLevel = 2;  // plant plots count in neither
     Open();
-    EXPECT_EQ(player->completionTotal, 3 + 6 + 6);
-    EXPECT_EQ(player->completionDone, 1 + 3 + 4);
+    EXPECT_FLOAT_EQ(player->GetCompletionRate(MySceneType::Store1), (1 + 3 + 4) / float(3 + 6 + 6));
+    EXPECT_EQ(player->GetCompletion(MySceneType::Store1), 1 + 3 + 4);
 }
 
 struct ExtraCashCase {
@@ -398,13 +422,13 @@ TEST_P(ExtraCashTest, TheBaseIsTheCheapestOpenMatRatchetedAndCapped) {
         PmMat* mat = Mat("Mat_" + std::to_string(i), c.mats[i].first, c.mats[i].second != 0, c.mats[i].second == 2);
         if (c.mats[i].second == 3) mat->progressType = ProgressType::Completed;
     }
-    player->highestExtraCash = c.highest;
-    player->maxIdleIncome = c.maxIdle;
+    player->Record().highestExtraCash = c.highest;
+    player->Record().martMaxIdleIncomeList = {c.maxIdle};  // Store1's entry
     mart->pm->ratioForExtraCash = c.ratio;
     Open();
     pm().lastMatActivateUnlockedIndex = c.lastPaidIndex;
     EXPECT_EQ(pm().GetCurrentMinimumMatActivateCost(), c.expected);
-    EXPECT_EQ(player->highestExtraCash, c.highestAfter);
+    EXPECT_EQ(player->Record().highestExtraCash, c.highestAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -423,14 +447,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ExtraCashCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecordTest, MartWideBoostsReachTheStationsOfTheirLists) {
-    PmFactory* on = Factory("Machine_On", MyObjectType::Bread, FactoryType::Machine, true);
-    PmFactory* off = Factory("Machine_Off", MyObjectType::Cookie, FactoryType::Machine, false);
+    FactoryController* on = Factory("Machine_On", MyObjectType::Bread, FactoryType::Machine, true);
+    FactoryController* off = Factory("Machine_Off", MyObjectType::Cookie, FactoryType::Machine, false);
     Open();
     pm().SpeedUpAllFactoryBy(2, 30);
-    EXPECT_EQ(on->speedUps, (std::vector<float>{2}));
-    EXPECT_TRUE(off->speedUps.empty());
-    auto* link = LinkOf<MartBoostLink>(GameManager::instance->progressManagerInstance);
-    EXPECT_EQ(link, static_cast<MartBoostLink*>(&pm()));
+    EXPECT_TRUE(on->isBoosted);
+    EXPECT_FLOAT_EQ(on->boostedSpeed, 2);
+    EXPECT_FALSE(off->isBoosted);
+    EXPECT_EQ(GameManager::instance->progressManagerInstance.Get(), &pm());
 }
 
 }  // namespace

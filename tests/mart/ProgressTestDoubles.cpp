@@ -1,21 +1,22 @@
 #include "tests/mart/ProgressTestDoubles.h"
 
+#include "game/stations/MatOutputController.h"
+#include "game/stations/MatShelfController.h"
+#include "game/stations/SlotController.h"
+
 #include <algorithm>
 
+#include "game/mart/SaveFiles.h"
+#include "platform/motion/VirtualCamera.h"
+#include "platform/visuals/Camera.h"
+
 PLUMBURY_REGISTER_COMPONENT(PmMat)
-PLUMBURY_REGISTER_COMPONENT(PmFactory)
-PLUMBURY_REGISTER_COMPONENT(PmShelf)
-PLUMBURY_REGISTER_COMPONENT(PmDesk)
 PLUMBURY_REGISTER_COMPONENT(PmWorker)
 PLUMBURY_REGISTER_COMPONENT(PmHiredCashier)
 PLUMBURY_REGISTER_COMPONENT(PmVan)
 PLUMBURY_REGISTER_COMPONENT(PmTile)
-PLUMBURY_REGISTER_COMPONENT(PmTrashBin)
 PLUMBURY_REGISTER_COMPONENT(PmCustomers)
 PLUMBURY_REGISTER_COMPONENT(PmMartFileStation)
-PLUMBURY_REGISTER_COMPONENT(PmPlayer)
-PLUMBURY_REGISTER_COMPONENT(PmHud)
-PLUMBURY_REGISTER_COMPONENT(PmCamera)
 PLUMBURY_REGISTER_COMPONENT(PmSaveListener)
 
 namespace {
@@ -86,22 +87,6 @@ std::vector<std::string> PmMat::ShownNames() const {
 
 // ---------------------------------------------------------------- Stations
 
-void PmFactory::Fields(FieldVisitor& v) {
-    MasterController::Fields(v);
-    v("outputObjectTypeToProduce", outputObjectTypeToProduce);
-    v("factoryType", factoryType);
-    v("isUnlocked", isUnlocked);
-    v("currentFactoryLevel", currentFactoryLevel);
-    v("currentFactorySpeedLevel", currentFactorySpeedLevel);
-}
-
-void PmShelf::Fields(FieldVisitor& v) {
-    MasterController::Fields(v);
-    v("shelfObjectType", shelfObjectType);
-    v("isUnlocked", isUnlocked);
-    v("workerShouldSkip", workerShouldSkip);
-}
-
 void PmWorker::Fields(FieldVisitor& v) {
     MasterController::Fields(v);
     v("workerType", workerType);
@@ -116,46 +101,6 @@ void PmMartFileStation::Awake() { EventManager::StartListening("StartSaving", th
 void PmMartFileStation::SaveData() {
     const std::string file = GameManager::GetFileSaveName();
     if (!file.empty()) (void)SaveStore::Instance().SaveValue(file, GameManager::GetSaveKeyName(gameObject().Name()), value);
-}
-
-// ---------------------------------------------------------------- Player, HUD, camera
-
-void PmPlayer::Fields(FieldVisitor& v) {
-    v("cashAmount", cashAmount);
-    v("maxIdleIncome", maxIdleIncome);
-}
-
-void PmPlayer::RecordFields(FieldVisitor& v) {
-    v("numberOfProgressedLevel", numberOfProgressedLevel);
-    v("cashAmount", cashAmount);
-    v("<lifeTimeCashAmount>k__BackingField", lifeTimeCashAmount);
-    v("highestExtraCash", highestExtraCash);
-}
-
-void PmPlayer::Awake() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->playerHumanInstance = Handle<PlayerHumanController>::FromId(Id());
-    RecordOf<PmPlayer> record{*this};
-    if (SaveStore::Instance().KeyExists(ProgressManager::kPlayerFileName, gameObject().Name()))
-        (void)SaveStore::Instance().Load(ProgressManager::kPlayerFileName, gameObject().Name(), record);
-    EventManager::StartListening("StartSavingPlayerFile", this, &PmPlayer::SaveData);
-}
-
-void PmPlayer::SaveData() {
-    RecordOf<PmPlayer> record{*this};
-    (void)SaveStore::Instance().Save(ProgressManager::kPlayerFileName, gameObject().Name(), record);
-}
-
-void PmPlayer::Earn(int amount) {
-    cashAmount += amount;
-    lifeTimeCashAmount += amount;
-}
-
-void PmHud::Awake() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->canvasManagerInstance = Handle<CanvasManager>::FromId(Id());
-}
-
-void PmCamera::Awake() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->cameraInstance = Handle<CameraController>::FromId(Id());
 }
 
 void PmSaveListener::Awake() { EventManager::StartListening("StartSaving", this, &PmSaveListener::OnStartSaving); }
@@ -177,8 +122,57 @@ GameObject* PmMartScene::Add(const std::string& name, GameObject* parent) {
     return engine.CreateObject(name, parent ? parent : pmObject);
 }
 
-PmPlayer* PmMartScene::AddPlayer() { return engine.CreateObject("Player", root)->AddComponent<PmPlayer>(); }
-PmHud* PmMartScene::AddHud() { return engine.CreateObject("CanvasManager", root)->AddComponent<PmHud>(); }
-PmCamera* PmMartScene::AddCamera() { return engine.CreateObject("CameraRig", root)->AddComponent<PmCamera>(); }
+FactoryController* PmMartScene::AddFactory(const std::string& name, GameObject* parent, int places) {
+    GameObject* obj = Add(name, parent);
+    auto* factory = obj->AddComponent<FactoryController>();
+    factory->currentInputAndOutputLimit = places;
+    GameObject* out = engine.CreateObject("Output", obj);
+    out->AddComponent<MatOutputController>();
+    for (int i = 0; i < places; ++i) engine.CreateObject("Place_" + std::to_string(i), out)->AddComponent<SlotOutputController>();
+    return factory;
+}
+
+ShelfController* PmMartScene::AddShelf(const std::string& name, GameObject* parent, int places) {
+    GameObject* obj = Add(name, parent);
+    auto* shelf = obj->AddComponent<ShelfController>();
+    GameObject* stock = engine.CreateObject("Stock", obj);
+    stock->AddComponent<MatShelfController>();
+    for (int i = 0; i < places; ++i)
+        engine.CreateObject("Place_" + std::to_string(i), stock)->AddComponent<SlotInputShelfController>();
+    return shelf;
+}
+
+PlayerHumanController* PmMartScene::AddPlayer() {
+    return engine.CreateObject("Player", root)->AddComponent<PlayerHumanController>();
+}
+
+CanvasManager* PmMartScene::AddHud() {
+    GameObject* obj = engine.CreateObject("CanvasManager", root);
+    obj->SetActive(false);
+    auto* hub = obj->AddComponent<CanvasManager>();
+    GameObject* spin = engine.CreateObject("DailySpin", obj);
+    spin->SetActive(false);
+    hub->dailySpinObj = Handle<GameObject>(spin);
+    GameObject* offer = engine.CreateObject("RollingOffer", obj);
+    offer->SetActive(false);
+    hub->rollingOfferObj = Handle<GameObject>(offer);
+    auto* upgrade = engine.CreateObject("UpgradeButton", obj)->AddComponent<MyMenuButton>();
+    GameObject* badge = engine.CreateObject("Badge", &upgrade->gameObject());
+    badge->SetActive(false);
+    upgrade->notifTransform = Handle<GameObject>(badge);
+    hub->upgradeMenuButton = Handle<MyMenuButton>(upgrade);
+    obj->SetActive(true);
+    return hub;
+}
+
+CameraController* PmMartScene::AddCamera() {
+    GameObject* obj = engine.CreateObject("CameraRig", root);
+    obj->AddComponent<Camera>();
+    auto* rig = obj->AddComponent<CameraController>();
+    GameObject* highlight = engine.CreateObject("HighlightCam1", root);
+    highlight->SetActive(false);
+    rig->highlightCam_1 = Handle<VirtualCamera>(highlight->AddComponent<VirtualCamera>());
+    return rig;
+}
 
 void PmMartScene::Open() { root->SetActive(true); }

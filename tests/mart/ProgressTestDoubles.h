@@ -1,19 +1,27 @@
 #pragma once
-// Small stand-ins for the stations, mats, player, HUD and camera of the layers above, as the progress
-// manager and the chain builder see them through ProgressLinks.h, plus a mart scene to put them in. They
-// are registered component types (ProgressTestDoubles.cpp), so templates and scene files can name them.
+// Small stand-ins for the stations, mats and HUD not built yet, as the progress manager and the chain
+// builder see them through ProgressLinks.h, plus a mart scene to put them in with the real player, camera
+// rig and trash bins. The stand-ins are registered component types (ProgressTestDoubles.cpp), so templates
+// and scene files can name them.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/mart/EventManager.h"
+#include "game/hud/CanvasManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/MasterController.h"
 #include "game/mart/ProgressLinks.h"
 #include "game/mart/ProgressManager.h"
+#include "game/stations/CashierController.h"
 #include "game/mart/ProgressionData.h"
 #include "game/mart/StartOrder.h"
+#include "game/people/CameraController.h"
+#include "game/people/PlayerHumanController.h"
+#include "game/stations/FactoryController.h"
+#include "game/stations/ShelfController.h"
+#include "game/stations/TrashBinController.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SaveStore.h"
 
@@ -68,50 +76,6 @@ protected:
     void Awake() override;
 };
 
-class PmFactory : public MasterController, public FactoryLink, public MartBoostReceiver {
-    PLUMBURY_COMPONENT(PmFactory, MasterController)
-public:
-    MyObjectType outputObjectTypeToProduce = MyObjectType::Wheat;
-    FactoryType factoryType = FactoryType::Plant;
-    bool isUnlocked = false;
-    int currentFactoryLevel = 0;
-    int currentFactorySpeedLevel = 0;
-    int factoryIndex = -1;
-    std::vector<float> speedUps;
-
-    void Fields(FieldVisitor& v) override;
-    MyObjectType GetOutputObjectType() const override { return outputObjectTypeToProduce; }
-    FactoryType GetFactoryType() const override { return factoryType; }
-    bool IsFactoryUnlocked() const override { return isUnlocked; }
-    int GetFactoryLevel() const override { return currentFactoryLevel; }
-    int GetFactorySpeedLevel() const override { return currentFactorySpeedLevel; }
-    void SetFactoryIndex(int index) override { factoryIndex = index; }
-    void SpeedUpFactoryBy(float amount, float) override { speedUps.push_back(amount); }
-};
-
-class PmShelf : public MasterController, public ShelfLink {
-    PLUMBURY_COMPONENT(PmShelf, MasterController)
-public:
-    MyObjectType shelfObjectType = MyObjectType::Wheat;
-    bool isUnlocked = false;
-    bool workerShouldSkip = false;
-    int shelfIndex = -1;
-
-    void Fields(FieldVisitor& v) override;
-    MyObjectType GetShelfObjectType() const override { return shelfObjectType; }
-    bool IsShelfUnlocked() const override { return isUnlocked; }
-    bool WorkerShouldSkip() const override { return workerShouldSkip; }
-    void SetShelfIndex(int index) override { shelfIndex = index; }
-};
-
-class PmDesk : public MasterController, public CashierDeskLink {
-    PLUMBURY_COMPONENT(PmDesk, MasterController)
-public:
-    int cashierIndex = -1;
-    void Fields(FieldVisitor& v) override { v("cashierIndex", cashierIndex); }
-    void SetCashierIndex(int index) override { cashierIndex = index; }
-};
-
 class PmWorker : public MasterController, public WorkerLink {
     PLUMBURY_COMPONENT(PmWorker, MasterController)
 public:
@@ -150,10 +114,6 @@ public:
     }
 };
 
-class PmTrashBin : public Component, public TrashBinLink {
-    PLUMBURY_COMPONENT(PmTrashBin, Component)
-};
-
 // The holder of the customers, thief and order car (the customer manager's part the builder reads).
 class PmCustomers : public Component {
     PLUMBURY_COMPONENT(PmCustomers, Component)
@@ -166,60 +126,6 @@ public:
     int value = 0;
     void Fields(FieldVisitor& v) override { v("value", value); }
     void SaveData();
-
-protected:
-    void Awake() override;
-};
-
-// The player: its wallet and levels in the player file (loaded in its creation step, saved into the
-// cache on "StartSavingPlayerFile"), and what the progress record tells it.
-class PmPlayer : public Component, public ProgressPlayerLink {
-    PLUMBURY_COMPONENT(PmPlayer, Component)
-public:
-    int cashAmount = 0;
-    int lifeTimeCashAmount = 0;
-    int numberOfProgressedLevel = 0;
-    int highestExtraCash = 0;
-    int maxIdleIncome = 1000;
-    int completionTotal = -1;
-    int completionDone = -1;
-
-    void Fields(FieldVisitor& v) override;
-    void RecordFields(FieldVisitor& v);
-    void SaveData();
-    void Earn(int amount);
-
-    void UpdateCompletionRate(int total, int progress) override {
-        completionTotal = total;
-        completionDone = progress;
-    }
-    int GetHighestExtraCash() const override { return highestExtraCash; }
-    void SetHighestExtraCash(int amount) override { highestExtraCash = std::max(highestExtraCash, amount); }
-    int GetNumberOfProgressedLevel() const override { return numberOfProgressedLevel; }
-    void IncreaseNumberOfProgressLevel(int amount) override { numberOfProgressedLevel += amount; }
-    int GetCurrentSceneMaxIdleIncome() const override { return maxIdleIncome; }
-
-protected:
-    void Awake() override;
-};
-
-class PmHud : public Component, public ProgressHudLink {
-    PLUMBURY_COMPONENT(PmHud, Component)
-public:
-    std::vector<std::string> calls;
-    void UpdateDailySpinButton(bool on) override { calls.push_back(on ? "DailySpin on" : "DailySpin off"); }
-    void UpdateRollingOffer(bool on) override { calls.push_back(on ? "RollingOffer on" : "RollingOffer off"); }
-    void TurnOnUpgradeButtonNotif() override { calls.push_back("UpgradeBadge"); }
-
-protected:
-    void Awake() override;
-};
-
-class PmCamera : public Component, public HighlightCameraLink {
-    PLUMBURY_COMPONENT(PmCamera, Component)
-public:
-    std::vector<std::string> highlighted;
-    void ImmediateHighlightFor(Transform& tracking) override { highlighted.push_back(tracking.gameObject().Name()); }
 
 protected:
     void Awake() override;
@@ -248,9 +154,17 @@ public:
     T* AddStation(const std::string& name, GameObject* parent = nullptr) {
         return Add(name, parent)->AddComponent<T>();
     }
-    PmPlayer* AddPlayer();
-    PmHud* AddHud();
-    PmCamera* AddCamera();
+    // The real stations with the least they need: a factory with an output mat of `places` places, a shelf
+    // with a stock mat of `places` places.
+    FactoryController* AddFactory(const std::string& name, GameObject* parent = nullptr, int places = 1);
+    ShelfController* AddShelf(const std::string& name, GameObject* parent = nullptr, int places = 2);
+    // The real player on "Player" (its record in the player file under that name).
+    PlayerHumanController* AddPlayer();
+    // The HUD hub with the entries a registration switches on: the daily-spin and rolling-offer entries
+    // (hidden) and the upgrade button with its badge.
+    CanvasManager* AddHud();
+    // The real camera rig with its highlight camera ("HighlightCam1", off until a highlight).
+    CameraController* AddCamera();
 
     // Runs the creation steps; the start steps run at the next frame.
     void Open();

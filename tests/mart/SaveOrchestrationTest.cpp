@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/mart/ProgressManager.h"
+#include "game/mart/SaveFiles.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/services/PublisherSdk.h"
@@ -112,22 +116,26 @@ protected:
 
 TEST_F(SaveTest, FirstRunCachesNothingAndThePlayersFirstOwnSaveStartsThePlayerFile) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.Open();
     engine->Step();
     SaveStore& store = SaveStore::Instance();
-    for (const char* f : {ProgressManager::kLegacyFileName, ProgressManager::kPlayerFileName, kMartFile, kMatFile, kProgressFile})
+    for (const char* f : {SaveFiles::kLegacy, kMartFile, kMatFile, kProgressFile})
         EXPECT_FALSE(store.FileExists(f)) << f;
+    // The player's own first save is its start step (the mart's completion record): cached, not yet stored.
+    EXPECT_TRUE(store.FileExists(SaveFiles::kPlayer, SaveLocation::Cache));
+    EXPECT_FALSE(store.FileExists(SaveFiles::kPlayer, SaveLocation::Storage));
     EXPECT_FALSE(Prefs::Instance().HasKey(ProgressManager::kPlayerKeyCount));
 
     m.pm->SaveGame();
-    EXPECT_FALSE(store.FileExists(ProgressManager::kPlayerFileName, SaveLocation::Storage));
     EXPECT_EQ(Stored(kProgressFile, kRecordKey)["currentLevel"], 0);
+    EXPECT_EQ(Stored(SaveFiles::kPlayer, "Player")["cashAmount"], 0);
+    EXPECT_EQ(Prefs::Instance().GetInt(ProgressManager::kPlayerKeyCount), 1);
 
-    player->cashAmount = 9;
+    player->Wallet().cashAmount = 9;
     player->SaveData();
     m.pm->SaveGame();
-    EXPECT_EQ(Stored(ProgressManager::kPlayerFileName, "Player")["cashAmount"], 9);
+    EXPECT_EQ(Stored(SaveFiles::kPlayer, "Player")["cashAmount"], 9);
     EXPECT_EQ(Prefs::Instance().GetInt(ProgressManager::kPlayerKeyCount), 1);
     EXPECT_TRUE(screens.empty());
     EXPECT_TRUE(DesignEvents("Save Failed").empty());
@@ -196,7 +204,7 @@ class DamagedFileTest : public SaveTest, public ::testing::WithParamInterface<co
 protected:
     // Every file whole, "main" on storage and "backup" in its backup; the record at level 7, 5 in the backup.
     void WriteAll() {
-        for (const char* f : {ProgressManager::kLegacyFileName, ProgressManager::kPlayerFileName, kMartFile, kMatFile, kProgressFile}) {
+        for (const char* f : {SaveFiles::kLegacy, SaveFiles::kPlayer, kMartFile, kMatFile, kProgressFile}) {
             json main = {{"Marker", "main"}}, backup = {{"Marker", "backup"}};
             if (std::string(f) == kProgressFile) {
                 main[kRecordKey] = Record(7);
@@ -214,7 +222,7 @@ TEST_P(DamagedFileTest, IsRestoredFromItsOwnBackupAndTheOtherFilesStillLoad) {
     SaveTestDir::WriteText(env.Data() / damaged, "{\"format\": \"plumbury-save\", \"records\": {\"Mar");
     PmMartScene& m = NewMart();
     m.Open();
-    for (const char* f : {ProgressManager::kLegacyFileName, ProgressManager::kPlayerFileName, kMartFile, kMatFile, kProgressFile})
+    for (const char* f : {SaveFiles::kLegacy, SaveFiles::kPlayer, kMartFile, kMatFile, kProgressFile})
         EXPECT_EQ(Cached(f, "Marker"), f == damaged ? "backup" : "main") << f;
     EXPECT_EQ(m.pm->currentLevel, damaged == kProgressFile ? 5 : 7);
     ASSERT_EQ(DesignEvents("Save Failed").size(), 1u);
@@ -234,13 +242,13 @@ TEST_F(SaveTest, ADamagedFileWithoutBackupIsKeptAsideAndWrittenAfresh) {
     WriteFile(kProgressFile, {{kRecordKey, Record(7)}});
     SaveTestDir::WriteText(env.Data() / "Player.es3", "not a save file");
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.Open();
     EXPECT_EQ(DesignEvents("Save Failed").size(), 1u);
     EXPECT_EQ(DesignEvents("Restore Save Failed").size(), 1u);
     EXPECT_EQ(SaveTestDir::ReadText(env.Data() / "Player.es3.corrupt"), "not a save file");
     EXPECT_EQ(m.pm->currentLevel, 7);  // the progress file after it still loaded
-    player->cashAmount = 4;
+    player->Wallet().cashAmount = 4;
     player->SaveData();
     m.pm->SaveGame();
     EXPECT_EQ(Stored("Player.es3", "Player")["cashAmount"], 4);
@@ -249,7 +257,7 @@ TEST_F(SaveTest, ADamagedFileWithoutBackupIsKeptAsideAndWrittenAfresh) {
 // ---------------------------------------------------------------- Legacy take-over
 
 TEST_F(SaveTest, ARecordOnlyInTheLegacyFileIsCopiedIntoTheProgressFile) {
-    WriteFile(ProgressManager::kLegacyFileName, {{kRecordKey, Record(3)}});
+    WriteFile(SaveFiles::kLegacy, {{kRecordKey, Record(3)}});
     PmMartScene& m = NewMart();
     m.Open();
     EXPECT_EQ(m.pm->currentLevel, 3);
@@ -262,7 +270,7 @@ TEST_F(SaveTest, ARecordOnlyInTheLegacyFileIsCopiedIntoTheProgressFile) {
 }
 
 TEST_F(SaveTest, TheProgressFilesRecordComesBeforeTheMartFilesAndTheLegacyOnes) {
-    WriteFile(ProgressManager::kLegacyFileName, {{kRecordKey, Record(1)}});
+    WriteFile(SaveFiles::kLegacy, {{kRecordKey, Record(1)}});
     WriteFile(kMartFile, {{kRecordKey, Record(2)}});
     WriteFile(kProgressFile, {{kRecordKey, Record(3)}});
     PmMartScene& m = NewMart();
@@ -276,8 +284,8 @@ TEST_F(SaveTest, AmountListsGrowToTheStationsAndOddValuesAreMended) {
     record["currentNumberOfShelves"] = -3;
     WriteFile(kProgressFile, {{kRecordKey, record}});
     PmMartScene& m = NewMart();
-    for (const char* s : {"Shelf_1", "Shelf_2", "Shelf_3"}) m.AddStation<PmShelf>(s);
-    m.AddStation<PmFactory>("Machine_1");
+    for (const char* s : {"Shelf_1", "Shelf_2", "Shelf_3"}) m.AddShelf(s);
+    m.AddFactory("Machine_1");
     m.Open();
     EXPECT_EQ(m.pm->shelfAmountList, (std::vector<int>{4, 0, 0}));
     EXPECT_EQ(m.pm->factoryOutputAmountList, (std::vector<int>{0}));
@@ -306,6 +314,20 @@ TEST_F(SaveTest, TheAutosaveRunsEverySixtySecondsOfScaledTimeAndWaitsWhilePaused
     EXPECT_EQ(listener->startSaving, 2);
 }
 
+// Closing the window used to lose everything since the last autosave: a quit saves as the autosave does.
+TEST_F(SaveTest, AQuitBeforeTheFirstAutosaveSavesAsTheAutosaveDoes) {
+    ProgressManager::SaveBeforeQuit();  // no mart yet: nothing to save, nothing breaks
+    PmMartScene& m = NewMart();
+    auto* listener = m.Add("Listener", m.root)->AddComponent<PmSaveListener>();
+    m.Open();
+    engine->StepSeconds(10);
+    m.pm->currentLevel = 4;
+    ASSERT_FALSE(fs::exists(env.Data() / kProgressFile));
+    ProgressManager::SaveBeforeQuit();
+    EXPECT_EQ(listener->startSaving, 1);
+    EXPECT_EQ(Stored(kProgressFile, kRecordKey)["currentLevel"], 4);
+}
+
 TEST_F(SaveTest, TheAutosaveWritesTheMatFileOnlyWhenMarkedAndNeverTheMartFile) {
     PmMartScene& m = NewMart();
     m.AddStation<PmMat>("Mat_A");
@@ -327,7 +349,7 @@ TEST_F(SaveTest, TheAutosaveWritesTheMatFileOnlyWhenMarkedAndNeverTheMartFile) {
 
 TEST_F(SaveTest, APaidMatsSaveWritesEveryFileWithTheNewLevels) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     auto* mat = m.AddStation<PmMat>("Mat_A");
     mat->objectTypeReq = 10;
     m.Add("Tile", m.pmObject)->AddComponent<PmMartFileStation>();
@@ -335,9 +357,9 @@ TEST_F(SaveTest, APaidMatsSaveWritesEveryFileWithTheNewLevels) {
     engine->Step();
     player->SaveData();
     m.pm->SaveGame();  // every station's record is in the cache now
-    player->cashAmount = 15;
+    player->Wallet().cashAmount = 15;
     m.pm->ShouldSaveMatFile();
-    player->cashAmount -= 10;
+    player->Wallet().cashAmount -= 10;
     mat->Complete();
     EXPECT_EQ(Stored(kMatFile, "Mat_A_Store2")["isCompletedAndShouldBeTurnedOff"], true);
     EXPECT_EQ(Stored("Player.es3", "Player")["cashAmount"], 5);
@@ -398,17 +420,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaveTest, AFullDiskShowsSaveFailedTheGameGoesOnAndTheNextSaveAfterSpaceIsBackHasEverything) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.Open();
     m.pm->_saveGameTimer = 0.5f;
-    player->cashAmount = 10;
+    player->Wallet().cashAmount = 10;
     player->SaveData();
     engine->StepSeconds(0.6);
     ASSERT_EQ(Stored("Player.es3", "Player")["cashAmount"], 10);
     ASSERT_EQ(Prefs::Instance().GetInt(ProgressManager::kPlayerKeyCount), 1);
 
     SaveStore::Instance().FailNextWrites(1000);
-    player->cashAmount = 25;
+    player->Wallet().cashAmount = 25;
     // A new record in the player file while the disk is full: its count must not be recorded yet.
     ASSERT_TRUE(SaveStore::Instance().SaveValue("Player.es3", "MyObjectManager", 1));
     engine->StepSeconds(0.6);
@@ -422,7 +444,7 @@ TEST_F(SaveTest, AFullDiskShowsSaveFailedTheGameGoesOnAndTheNextSaveAfterSpaceIs
 
     engine->StepSeconds(2);  // the game goes on, each autosave trying again
     EXPECT_GE(screens.size(), 3u);
-    player->cashAmount = 30;
+    player->Wallet().cashAmount = 30;
 
     SaveStore::Instance().FailNextWrites(0);
     const size_t shown = screens.size();
@@ -434,20 +456,20 @@ TEST_F(SaveTest, AFullDiskShowsSaveFailedTheGameGoesOnAndTheNextSaveAfterSpaceIs
 
 TEST_F(SaveTest, TravellingWhileTheDiskIsFullKeepsTheUnsavedCopyForTheNextMart) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.Open();
-    player->cashAmount = 10;
+    player->Wallet().cashAmount = 10;
     player->SaveData();
     m.pm->SaveGame();
     SaveStore::Instance().FailNextWrites(1000);
-    player->cashAmount = 40;
+    player->Wallet().cashAmount = 40;
     m.pm->SaveGame();  // the travel step's save
     ASSERT_FALSE(screens.empty());
 
     PmMartScene& next = NewMart("Store3", 3);
-    PmPlayer* arrived = next.AddPlayer();
+    PlayerHumanController* arrived = next.AddPlayer();
     next.Open();
-    EXPECT_EQ(arrived->cashAmount, 40);
+    EXPECT_EQ(arrived->Wallet().cashAmount, 40);
     SaveStore::Instance().FailNextWrites(0);
     next.pm->SaveGame();
     EXPECT_EQ(Stored("Player.es3", "Player")["cashAmount"], 40);
@@ -457,7 +479,7 @@ TEST_F(SaveTest, TravellingWhileTheDiskIsFullKeepsTheUnsavedCopyForTheNextMart) 
 
 TEST_F(SaveTest, DeletingTheMartRemovesItsFilesAndCountsAndNothingWritesThemBack) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.AddStation<PmMat>("Mat_A");
     m.Add("Tile", m.pmObject)->AddComponent<PmMartFileStation>();
     m.Open();
@@ -487,6 +509,21 @@ TEST_F(SaveTest, DeletingTheMartRemovesItsFilesAndCountsAndNothingWritesThemBack
     again.Open();
     EXPECT_EQ(again.pm->currentLevel, 0);
     EXPECT_FALSE(again.pm->martJustGotDeleted);
+}
+
+// Every failed write used to read as a full disk; the screen keeps those words, and its {0} names the cause
+// the system gave, so a read-only folder or a missing permission tells itself apart.
+TEST_F(SaveTest, SaveFailedNamesTheCauseOfTheFailedWrite) {
+    PmMartScene& m = NewMart();
+    m.Open();
+    for (int error : {EACCES, EROFS}) {
+        screens.clear();
+        SaveStore::Instance().FailNextWrites(10, error);
+        m.pm->SaveGame();
+        ASSERT_EQ(screens.size(), 1u);
+        EXPECT_NE(screens[0].find(std::strerror(error)), std::string::npos) << screens[0];
+        EXPECT_NE(screens[0].find(kProgressFile), std::string::npos) << screens[0];
+    }
 }
 
 }  // namespace

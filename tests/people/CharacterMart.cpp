@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/hud/CashImageController.h"
+#include "game/hud/CashTMPController.h"
 #include "game/mart/MyObjectPool.h"
+#include "game/stations/CounterController.h"
+#include "platform/ui/Label.h"
 #include "game/mart/StartOrder.h"
+#include "game/stations/MatShelfController.h"
 #include "platform/visuals/Camera.h"
 #include "platform/motion/CameraBrain.h"
 #include "platform/ui/Canvas.h"
@@ -15,13 +20,7 @@
 
 // ================================================================ Stand-ins
 
-int TestHud::Count(const std::string& call) const {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
-
-void TestHud::Awake() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->canvasManagerInstance = Handle<CanvasManager>::FromId(Id());
-}
+PLUMBURY_REGISTER_COMPONENT(TestEventButton)
 
 void TestUnlockMat::ReceiveCash(MyObjectController& objectInput, int cashAmount, bool shouldPlayHaptic) {
     payments.push_back({Time::FrameCount(), cashAmount});
@@ -64,7 +63,8 @@ CharacterMart::CharacterMart(Engine& e, const std::string& sceneName, int buildI
     gm = engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
     pmObject = engine.CreateObject("ProgressManager", root);
     pm = pmObject->AddComponent<ProgressManager>();
-    hud = engine.CreateObject("CanvasManager", root)->AddComponent<TestHud>();
+    GameObject* hudObject = engine.CreateObject("CanvasManager", root);
+    hud = hudObject->AddComponent<CanvasManager>();
 
     // The goods pool hands out copies of a plain good.
     coinTemplate = engine.CreateObject("GoodTemplate", root);
@@ -94,7 +94,47 @@ CharacterMart::CharacterMart(Engine& e, const std::string& sceneName, int buildI
     joystick = area->AddComponent<FixedJoystick>();
     joystick->background = Handle<RectTransform>(ringRect);
     joystick->handle = Handle<RectTransform>(knobRect);
-    hud->fixedStick = Handle<Component>(joystick);
+    hud->fixedJoystick = Handle<Joystick>(joystick);
+
+    auto hudPiece = [&](const char* name, GameObject* parent, bool shown) {
+        GameObject* o = engine.CreateObject(name, parent ? parent : canvasObject);
+        o->AddComponent<RectTransform>();
+        o->SetActive(shown);
+        return o;
+    };
+    auto counter = [&](const char* name, Vec2 at) {
+        GameObject* o = hudPiece(name, nullptr, true);
+        o->GetComponent<RectTransform>()->SetAnchoredPosition(at);
+        auto* c = o->AddComponent<CounterController>();
+        c->cashRT = Handle<RectTransform>(o->GetComponent<RectTransform>());
+        c->cashTMP = Handle<Label>(hudPiece("Text", o, true)->AddComponent<Label>());
+        return c;
+    };
+    hud->counterInstance = Handle<CounterController>(counter("CashCounter", {-300, 850}));
+    hud->couponCounterInstance = Handle<CounterController>(counter("CouponCounter", {300, 850}));
+    hud->cashHUDRT = Handle<RectTransform>(hud->counterInstance->GetComponent<RectTransform>());
+    hud->couponHUDRT = Handle<RectTransform>(hud->couponCounterInstance->GetComponent<RectTransform>());
+    hud->cashAnimTransform = Handle<GameObject>(canvasObject);
+    hud->couponAnimTransform = Handle<GameObject>(canvasObject);
+    hud->aboveCashHUDTransform = Handle<GameObject>(hudPiece("AboveCash", nullptr, true));
+    hud->belowCashHUDTransform = Handle<GameObject>(hudPiece("BelowCash", nullptr, true));
+    GameObject* burstText = hudPiece("BurstText", root, false);
+    auto* textPiece = burstText->AddComponent<CashTMPController>();
+    textPiece->myTMP = Handle<Label>(burstText->AddComponent<Label>());
+    hud->cashTMPPrefab = hud->couponTMPPrefab = Handle<CashTMPController>(textPiece);
+    GameObject* burstIcon = hudPiece("BurstIcon", root, false);
+    burstIcon->AddComponent<Image>();
+    hud->cashImagePrefab = hud->couponImagePrefab = Handle<CashImageController>(burstIcon->AddComponent<CashImageController>());
+    hud->joystickTutorialObj = Handle<GameObject>(hudPiece("JoystickHint", nullptr, false));
+    hud->masterButtonsHolder = Handle<GameObject>(hudPiece("MasterButtons", nullptr, true));
+    hud->upgradeButtonHolderObj = Handle<GameObject>(hudPiece("UpgradeHolder", nullptr, false));
+    hud->upgradeMenuButton = Handle<MyMenuButton>(hudPiece("UpgradeButton", hud->upgradeButtonHolderObj.Get(), true)->AddComponent<MyMenuButton>());
+    hud->arrowSlotPlayerUpgrade_1 = Handle<GameObject>(hudPiece("UpgradeArrow", nullptr, false));
+    hud->martMenuPrefab = Handle<GameObject>(hudPiece("MartCard", root, false));
+    hud->christButtonObj = Handle<GameObject>(hudPiece("ChristmasButton", nullptr, true));
+    eventButton = hud->christButtonObj->AddComponent<TestEventButton>();
+    hud->christMenuButton = Handle<MyMenuButton>(eventButton);
+    hud->hintMenuAddressable = {"menu/trash-bin-hint"};
 
     // The player: a solid box with a kinematic body on the carrier layer, walking on the floor's mesh.
     playerObject = engine.CreateObject("Player", root);
@@ -115,17 +155,17 @@ CharacterMart::CharacterMart(Engine& e, const std::string& sceneName, int buildI
     player = playerObject->AddComponent<PlayerHumanController>();
     player->animator = Handle<Animator>(animator);
     player->stickmanObj = Handle<GameObject>(body);
-    player->vanCarObj = Handle<GameObject>(van);
+    player->MapMode().vanCarObj = Handle<GameObject>(van);
     player->carryingSlotTransform = Handle<GameObject>(stack);
     player->maxSlotTransform = Handle<GameObject>(maxSlot);
     player->cashSlotTransform = Handle<GameObject>(cashSlot);
-    player->netTransform = Handle<GameObject>(net);
-    player->dottedIndicatorObj = Handle<GameObject>(dotted);
+    player->Chase().netTransform = Handle<GameObject>(net);
+    player->Chase().dottedIndicatorObj = Handle<GameObject>(dotted);
     player->joystick = Handle<Component>(joystick);
     player->speed = 10;
     player->stackUpgradePrice = {100, 250, 600, 1500};
     player->rankRequirementForUpgrade = {0, 1, 2, 3};
-    player->martMaxIdleIncomeList = {500, 700, 900, 1100, 1300, 1500, 1700, 1900, 2100, 2300, 2500, 2700, 2900, 3100};
+    player->Record().martMaxIdleIncomeList = {500, 700, 900, 1100, 1300, 1500, 1700, 1900, 2100, 2300, 2500, 2700, 2900, 3100};
 }
 
 CharacterMart::~CharacterMart() { GameManager::instance.Reset(); }
@@ -152,6 +192,20 @@ TestDropOffMat* CharacterMart::AddDropOffMat(const std::string& name, Vec3 posit
     auto* mat = AddMat<TestDropOffMat>(name, PlayerController::kInputMatLayer, position);
     mat->accepts = std::move(accepts);
     return mat;
+}
+
+ShelfController* CharacterMart::AddShelf(const std::string& name, MyObjectType good, int places, Vec3 position) {
+    GameObject* obj = engine.CreateObject(name, pmObject);
+    obj->transform.SetPosition(position);
+    GameObject* stock = engine.CreateObject("Stock", obj);
+    stock->SetLayer(PlayerController::kInputMatLayer);
+    FixturePhysics::TriggerBox(*stock, {kMatSize, 2, kMatSize}, {0, 1, 0});
+    stock->AddComponent<MatShelfController>();
+    for (int i = 0; i < places; ++i) engine.CreateObject("Place" + std::to_string(i), stock)->AddComponent<SlotInputShelfController>();
+    auto* shelf = obj->AddComponent<ShelfController>();
+    shelf->shelfObjectType = good;
+    shelf->isUnlocked = true;
+    return shelf;
 }
 
 MatOutputController* CharacterMart::AddOutputMat(const std::string& name, Vec3 position, int places) {
@@ -224,6 +278,16 @@ void CharacterMart::FillOutputMat(MatOutputController& mat, const std::vector<My
 
 void CharacterMart::FillCashPile(MatCashOutputController& pile, int notes) {
     for (int i = 0; i < notes; ++i) pile.CustomerGiveCash(pile.transform().Position(), false);
+}
+
+int CharacterMart::CashText() const {
+    const Label* l = hud->counterInstance->GetCashText();
+    return l && !l->text.empty() && l->text.find_first_not_of("0123456789") == std::string::npos ? std::stoi(l->text) : -1;
+}
+
+int CharacterMart::CouponText() const {
+    const Label* l = hud->couponCounterInstance->GetCashText();
+    return l && !l->text.empty() && l->text.find_first_not_of("0123456789") == std::string::npos ? std::stoi(l->text) : -1;
 }
 
 // ================================================================ Steering

@@ -1,6 +1,6 @@
 #pragma once
 // A small mart for the character tests: the event bus, the mart manager with a goods pool, the progress
-// manager, a HUD stand-in that records what the characters ask of it, a walkable floor, the player with
+// manager, the HUD hub with its counters, a walkable floor, the player with
 // its slots, collider, body and agent, and the HUD's joystick on a screen canvas. Mats and desks are added
 // before Open; goods are put on output mats after it. The fixture steers the player through the joystick,
 // either by its scripted input or by real pointer events (the joystick tests).
@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "game/people/CameraController.h"
+#include "game/hud/CanvasManager.h"
+#include "game/hud/CashTMPController.h"
+#include "game/stations/CounterController.h"
+#include "platform/ui/Label.h"
 #include "game/people/CharacterLinks.h"
 #include "game/people/Joystick.h"
 #include "game/people/PlayerHumanController.h"
@@ -24,49 +28,15 @@
 #include "game/stations/MatCashOutputController.h"
 #include "game/stations/MatController.h"
 #include "game/stations/MatOutputController.h"
+#include "game/stations/ShelfController.h"
 #include "game/goods/MyObjectController.h"
 
-// The HUD hub: keeps the counters' texts and a journal of every other call.
-class TestHud : public Component, public CharacterHudLink {
-    PLUMBURY_COMPONENT(TestHud, Component)
+// A seasonal event button as the HUD's unlock sees it (the event menus come later).
+class TestEventButton : public MyMenuButton {
+    PLUMBURY_COMPONENT(TestEventButton, MyMenuButton)
 public:
-    std::vector<std::string> calls;
-    int cashText = -1;
-    int couponText = -1;
-    std::vector<int> cashTexts;  // every value written, in order
-    Handle<Component> fixedStick;
-    Handle<Component> dynamicStick;
-
-    int Count(const std::string& call) const;
-
-    JoystickInput* GetFixedJoystick() override { return dynamic_cast<JoystickInput*>(fixedStick.Get()); }
-    JoystickInput* GetDynamicJoystick() override { return dynamic_cast<JoystickInput*>(dynamicStick.Get()); }
-    void TurnOffJoystickTutorial() override { calls.push_back("TurnOffJoystickTutorial"); }
-    void SetCashText(int cash) override {
-        cashText = cash;
-        cashTexts.push_back(cash);
-    }
-    void SetCouponText(int coupons) override { couponText = coupons; }
-    void ShakingCash() override { calls.push_back("ShakingCash"); }
-    void StopShakingCash() override { calls.push_back("StopShakingCash"); }
-    void PulsatingCash() override { calls.push_back("PulsatingCash"); }
-    void StopPulsatingCash() override { calls.push_back("StopPulsatingCash"); }
-    void ShowCouponCounter() override { calls.push_back("ShowCouponCounter"); }
-    void PulsatingCoupon() override { calls.push_back("PulsatingCoupon"); }
-    void StopPulsatingCoupon() override { calls.push_back("StopPulsatingCoupon"); }
-    void ShowCashExplosion() override { calls.push_back("ShowCashExplosion"); }
-    void ShowCouponExplosion() override { calls.push_back("ShowCouponExplosion"); }
-    void UpdateXpBarNoAnim(int, int, float, int) override { calls.push_back("UpdateXpBarNoAnim"); }
-    void ShowMartMenu(GameObject& marker) override { calls.push_back("ShowMartMenu " + marker.Name()); }
-    void HideMartMenu() override { calls.push_back("HideMartMenu"); }
-    void ShowHintMenuScreen() override { calls.push_back("ShowHintMenuScreen"); }
-    void ShowUpgradeButtonAndArrow(bool show) override { calls.push_back(show ? "ShowUpgradeButton" : "HideUpgradeButton"); }
-    void StopAnimatingUpgradeButton() override { calls.push_back("StopAnimatingUpgradeButton"); }
-    void UnlockEvent() override { calls.push_back("UnlockEvent"); }
-    void ShowMasterButtons() override { calls.push_back("ShowMasterButtons"); }
-
-protected:
-    void Awake() override;
+    int unlocked = 0;
+    void UnlockEvent() override { ++unlocked; }
 };
 
 // An unlock mat as the payer sees it: asks for cash until its price is paid, records every payment with
@@ -119,28 +89,6 @@ public:
     void SteppedAway() override { ++steppedAway; }
 };
 
-// A shelf as the trash-bin hint asks about it.
-class TestShelf : public Component, public ShelfLink {
-    PLUMBURY_COMPONENT(TestShelf, Component)
-public:
-    MyObjectType type = MyObjectType::Wheat;
-    bool full = false;
-    MyObjectType GetShelfObjectType() const override { return type; }
-    bool IsShelfUnlocked() const override { return true; }
-    bool WorkerShouldSkip() const override { return full; }
-    void SetShelfIndex(int) override {}
-};
-
-// A cashier desk's step sphere.
-class TestDesk : public Component, public DeskStepLink {
-    PLUMBURY_COMPONENT(TestDesk, Component)
-public:
-    int steppedOn = 0;
-    int steppedAway = 0;
-    void SteppedOn() override { ++steppedOn; }
-    void SteppedAway() override { ++steppedAway; }
-};
-
 // A fill-up or rewarded-video station: records the station calls the player makes.
 class TestStation : public MasterController {
     PLUMBURY_COMPONENT(TestStation, MasterController)
@@ -176,7 +124,10 @@ public:
     // An output mat with `places` output places.
     MatOutputController* AddOutputMat(const std::string& name, Vec3 position, int places = 4);
     MatCashOutputController* AddCashPile(const std::string& name, Vec3 position);
-    // A station the progress manager registers (shelves).
+    // A real unlocked shelf selling `good`, registered by the progress manager, with a stock mat of `places`
+    // places whose trigger square stands at `position`.
+    ShelfController* AddShelf(const std::string& name, MyObjectType good, int places = 2, Vec3 position = {0, 0, -40});
+    // A station the progress manager registers.
     template <class T>
     T* AddStation(const std::string& name) {
         return engine.CreateObject(name, pmObject)->AddComponent<T>();
@@ -211,7 +162,14 @@ public:
     GameManager* gm = nullptr;
     GameObject* pmObject = nullptr;
     ProgressManager* pm = nullptr;
-    TestHud* hud = nullptr;
+    // The real HUD hub, with the widgets the characters reach: both counters with their labels, the burst
+    // templates and layer, the joystick hint, the main buttons, the upgrade button and arrow, the mart card's
+    // template and one event button.
+    CanvasManager* hud = nullptr;
+    TestEventButton* eventButton = nullptr;
+    // The counters' texts as numbers (-1 when not a number).
+    int CashText() const;
+    int CouponText() const;
     GameObject* playerObject = nullptr;
     PlayerHumanController* player = nullptr;
     Animator* animator = nullptr;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "game/stations/MatShelfController.h"
+#include "game/stations/CashierController.h"
 #include "tests/people/CharacterTest.h"
 #include "tests/people/FixturePhysics.h"
 
@@ -79,6 +81,26 @@ TEST_F(CarryingTest, DroppingOneItemOfAFullStackHidesMax) {
     EXPECT_EQ(P().maxTransform->transform.LocalScale(), Vec3::Zero());
 }
 
+TEST_F(CarryingTest, ThePlayerStocksARealShelfUpToItsPlacesAndKeepsTheRest) {
+    // A shelf that takes more than its places, or goods of another kind, breaks its stock count.
+    MatOutputController* source = mart->AddOutputMat("Field", {6, 0, 0}, 6);
+    ShelfController* shelf = mart->AddShelf("TomatoShelf", MyObjectType::Tomato, 4, {-6, 0, 0});
+    mart->Open();
+    mart->FillOutputMat(*source, {MyObjectType::Tomato, MyObjectType::Wheat, MyObjectType::Tomato, MyObjectType::Tomato,
+                                  MyObjectType::Tomato, MyObjectType::Tomato});
+    WalkOnto({6, 0, 0}, [&] { return P().carryingCount == 6; });
+    WalkOnto({-6, 0, 0}, [&] { return shelf->shelfAmount == 4; });
+    mart->StepSeconds(0.5);
+    EXPECT_EQ(shelf->shelfAmount, 4);
+    EXPECT_EQ(shelf->matShelfInstance->CurrentProgressForAnim, 4);
+    EXPECT_TRUE(shelf->WorkerShouldSkip());
+    ASSERT_EQ(P().carryingCount, 2);  // one tomato more than fits, and the wheat
+    std::vector<MyObjectType> kept;
+    for (const auto& h : P().carryingObjectList) kept.push_back(h->myObjectType);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<MyObjectType>{MyObjectType::Wheat, MyObjectType::Tomato}));
+}
+
 // ---------------------------------------------------------------- Drop-off order and timing
 
 TEST_F(CarryingTest, DropsTheTopmostAcceptedItemFirstEveryOtherFrameAndClosesTheGaps) {
@@ -149,14 +171,14 @@ TEST_F(CarryingTest, CollectsADesksCashOneNotePerFrameAndReportsTheGainOnLeaving
     EventProbe* probe = mart->Add("Probe")->AddComponent<EventProbe>();
     EventManager::StartListeningEventForScore("PlayerCash", probe, &EventProbe::OnScore);
 
-    const int lifetimeBefore = P().lifeTimeCashAmount;
+    const int lifetimeBefore = P().Wallet().lifeTimeCashAmount;
     WalkOnto({0, 0, 6}, [&] { return P().isOnOutputCashMat; });
-    std::vector<int> cashPerFrame{P().cashAmount};
+    std::vector<int> cashPerFrame{P().Wallet().cashAmount};
     for (int i = 0; i < 40; ++i) {
         engine.Step();
-        cashPerFrame.push_back(P().cashAmount);
+        cashPerFrame.push_back(P().Wallet().cashAmount);
     }
-    EXPECT_EQ(P().cashAmount, 25);
+    EXPECT_EQ(P().Wallet().cashAmount, 25);
     EXPECT_EQ(pile->GetOutputAmount(), 0);
     for (size_t i = 1; i < cashPerFrame.size(); ++i)
         EXPECT_LE(cashPerFrame[i] - cashPerFrame[i - 1], 1) << "more than one note in frame " << i;
@@ -164,7 +186,7 @@ TEST_F(CarryingTest, CollectsADesksCashOneNotePerFrameAndReportsTheGainOnLeaving
     auto firstNote = std::find_if(cashPerFrame.begin(), cashPerFrame.end(), [](int c) { return c > 0; });
     ASSERT_NE(firstNote, cashPerFrame.end());
     EXPECT_EQ(*(firstNote + 24), 25);
-    EXPECT_EQ(P().lifeTimeCashAmount - lifetimeBefore, 25) << "desk notes are cash earned";
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount - lifetimeBefore, 25) << "desk notes are cash earned";
 
     EXPECT_TRUE(DesignEvents("Earn").empty()) << "the gain is reported when the player leaves";
     mart->WalkTo({0, 0, 0});
@@ -198,9 +220,9 @@ TEST_F(CarryingTest, LooseCashAndCouponsGoToTheWalletNeverOntoTheStack) {
     ASSERT_TRUE(mart->WalkTo({10, 0, 0}));
     mart->StepSeconds(0.5);
 
-    EXPECT_EQ(P().cashAmount, 1);
-    EXPECT_EQ(P().lifeTimeCashAmount, 1);
-    EXPECT_EQ(P().couponAmount, 2);
+    EXPECT_EQ(P().Wallet().cashAmount, 1);
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount, 1);
+    EXPECT_EQ(P().Wallet().couponAmount, 2);
     EXPECT_EQ(Prefs::Instance().GetInt("PCoup"), 2) << "coupons live in the preference";
     EXPECT_EQ(probe->scores, (std::vector<int>{1})) << "\"PlayerCoupon\" only as the count leaves zero";
     ASSERT_EQ(P().carryingCount, 1);
@@ -240,16 +262,17 @@ TEST_F(CarryingTest, AMatTouchedThroughTheCarriedGoodsToo_CountsOnce) {
 // ---------------------------------------------------------------- Desks, fill-up and rewarded-video mats
 
 TEST_F(CarryingTest, DesksAndFillUpMatsHearTheStepsAndAnRVMatOpensOnlyWhenTheFingerLiftsOnIt) {
-    TestDesk* desk = mart->AddMat<TestDesk>("DeskSphere", PlayerController::kDeskLayer, {0, 0, 6});
+    CashierController* desk = mart->AddMat<CashierController>("DeskSphere", PlayerController::kDeskLayer, {0, 0, 6});
     TestStation* fillUp = mart->AddMat<TestStation>("FillUp", PlayerController::kFillUpMatLayer, {0, 0, -6});
     TestStation* rv = mart->AddMat<TestStation>("RVMat", PlayerController::kRVMatLayer, {6, 0, 0});
     mart->Open();
 
     ASSERT_TRUE(mart->WalkTo({0, 0, 6}));
+    mart->StepFrames(2);
+    EXPECT_TRUE(desk->isCashierExisted);  // served while the player stands there
     ASSERT_TRUE(mart->WalkTo({0, 0, -6}));
     mart->StepFrames(2);
-    EXPECT_EQ(desk->steppedOn, 1);
-    EXPECT_EQ(desk->steppedAway, 1);
+    EXPECT_FALSE(desk->isCashierExisted);
     EXPECT_EQ(fillUp->calls, (std::vector<std::string>{"StartCountingUp", "SteppedOnMatFillUp"}));
     ASSERT_TRUE(mart->WalkTo({0, 0, 0}));
     mart->StepFrames(2);

@@ -74,24 +74,26 @@ TEST_F(ModesTest, InMapModeTheVanHidesTheStackAndPaysMapCoinsAShareOfTheCheapest
     EXPECT_TRUE(P().JoystickTutorialIsOn());
 
     const int cost = mart->pm->GetCurrentMinimumMatActivateCost();
-    const int before = P().cashAmount;
+    const int before = P().Wallet().cashAmount;
     Loose(MyObjectType::Coin, {23, 0, 20});
     ASSERT_TRUE(mart->WalkTo({26, 0, 20}));
     mart->StepFrames(2);
-    EXPECT_EQ(P().cashAmount - before, (cost + 9) / 10) << "a map coin pays ceil(10% of the cheapest mat)";
-    EXPECT_EQ(mart->hud->Count("ShowMartMenu Store2Marker"), 1);
+    EXPECT_EQ(P().Wallet().cashAmount - before, (cost + 9) / 10) << "a map coin pays ceil(10% of the cheapest mat)";
+    GameObject* card = mart->hud->martMenuInstance.instance.Get();
+    ASSERT_NE(card, nullptr) << "no mart card for the marker";
+    EXPECT_TRUE(card->ActiveSelf());
     EXPECT_TRUE(mart->rig->mart3DCam->gameObject().ActiveSelf());
     EXPECT_EQ(mart->rig->mart3DCam->Follow(), &marker->transform);
-    EXPECT_FALSE(mart->hud->calls.empty());
-    EXPECT_EQ(mart->hud->Count("TurnOffJoystickTutorial"), 1);
+    EXPECT_FALSE(mart->hud->joystickTutorialObj->ActiveSelf()) << "driving hides the joystick hint";
     ASSERT_TRUE(mart->WalkTo({20, 0, 20}));
     mart->StepFrames(2);
-    EXPECT_EQ(mart->hud->Count("HideMartMenu"), 1);
+    EXPECT_FALSE(card->ActiveSelf());
+    EXPECT_EQ(mart->hud->martMenuInstance.instance.Get(), card);
     mart->StepSeconds(1.2);
     SaveStore fresh(env.Data());
     nlohmann::json record;
     ASSERT_TRUE(fresh.Cache("Player.es3") && fresh.LoadJson("Player.es3", "Player", record));
-    EXPECT_EQ(record.value("cashAmount", -1), P().cashAmount) << "a map coin's gain was never saved";
+    EXPECT_EQ(record.value("cashAmount", -1), P().Wallet().cashAmount) << "a map coin's gain was never saved";
 
     P().GoIntoPlayMode();
     mart->StepSeconds(0.3);
@@ -110,18 +112,18 @@ TEST_F(ModesTest, AChaseStopsMatWorkAndACatchStopsFiveUnitsShortThenEndsAfterThe
     customers->thief = Handle<GameObject>(thief);
     auto* radar = mart->Add("ThiefRadar")->AddComponent<TestRadar>();
     radar->gameObject().SetActive(false);
-    P().thiefRadarInstance = Handle<Component>(radar);
+    P().Chase().thiefRadarInstance = Handle<Component>(radar);
     TestUnlockMat* mat = mart->AddUnlockMat("Unlock", {8, 0, 0}, 100);
     mart->Open();
-    P().cashAmount = 1000;
+    P().Wallet().cashAmount = 1000;
 
     EventManager::TriggerEvent("Thief");
     mart->StepSeconds(0.3);
     EXPECT_TRUE(P().isChasingThiefMode);
     EXPECT_TRUE(radar->gameObject().ActiveSelf());
     EXPECT_EQ(radar->tracking.Id(), thief->Id());
-    EXPECT_EQ(P().netTransform->transform.LocalScale(), Vec3::One());
-    EXPECT_TRUE(P().dottedIndicatorObj->ActiveSelf());
+    EXPECT_EQ(P().Chase().netTransform->transform.LocalScale(), Vec3::One());
+    EXPECT_TRUE(P().Chase().dottedIndicatorObj->ActiveSelf());
     EXPECT_FLOAT_EQ(mart->stack->transform.LocalPosition().y, -100);
     EXPECT_EQ(mart->animator->TriggerCount("Running_Net"), 1);
 
@@ -140,8 +142,8 @@ TEST_F(ModesTest, AChaseStopsMatWorkAndACatchStopsFiveUnitsShortThenEndsAfterThe
     EXPECT_FALSE(P().isChasingThiefMode);
     EXPECT_FALSE(P().isControlTakenAway);
     EXPECT_FALSE(radar->gameObject().ActiveSelf());
-    EXPECT_EQ(P().netTransform->transform.LocalScale(), Vec3::Zero());
-    EXPECT_FALSE(P().dottedIndicatorObj->ActiveSelf());
+    EXPECT_EQ(P().Chase().netTransform->transform.LocalScale(), Vec3::Zero());
+    EXPECT_FALSE(P().Chase().dottedIndicatorObj->ActiveSelf());
     EXPECT_NE(mart->stack->transform.LocalPosition().y, -100);
 }
 
@@ -165,20 +167,26 @@ TEST_P(TrashHintTest, TheHintShowsOnceToTutorialGroupsForAFullStackOfOneGoodWhos
     const HintCase& c = GetParam();
     MyVantor::ABTutorialType = c.group;
     if (c.alreadyTaught) Prefs::Instance().SetInt("HaveTaughtTrashBin", 1);
-    auto* shelf = mart->AddStation<TestShelf>("Shelf");
-    shelf->type = c.good;
-    shelf->full = c.shelfFull;
+    ShelfController* shelf = mart->AddShelf("Shelf", c.good);
     MatOutputController* source = mart->AddOutputMat("Source", {6, 0, 0});
     mart->Open();
+    if (c.shelfFull) shelf->UpdateShelfAmountWith(shelf->shelfMaxAmount);  // stocked to the top, nobody waiting
     std::vector<MyObjectType> goods(33, c.good);
     if (c.mixed) goods[5] = MyObjectType::Milk;
     mart->FillOutputMat(*source, goods);
     ASSERT_TRUE(mart->WalkTo({6, 0, 0}, 600, 0.25f, [&] { return P().carryingCount == 33; }));
     ASSERT_TRUE(engine.StepUntil([&] { return P().carryingCount == 33; }, 200));
+    // The hint screen's content comes with the screens; the hub's refusal names it.
+    auto hintAsked = [] {
+        const auto lines = Log::KeptLines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("trash-bin hint") != std::string::npos; });
+    };
+    Log::ClearKept();
     mart->StepSeconds(4.9);
-    EXPECT_EQ(mart->hud->Count("ShowHintMenuScreen"), 0) << "the hint waits 5 s";
+    EXPECT_EQ(hintAsked(), 0) << "the hint waits 5 s";
     mart->StepSeconds(0.2);
-    EXPECT_EQ(mart->hud->Count("ShowHintMenuScreen"), c.shown ? 1 : 0);
+    EXPECT_EQ(hintAsked(), c.shown ? 1 : 0);
     if (c.shown) {
         EXPECT_EQ(Prefs::Instance().GetInt("HaveTaughtTrashBin"), 1);
     }
@@ -202,10 +210,11 @@ TEST_F(ModesTest, ACarryUpgradeWaitedForByATaskFiresItsEventAndSavesThePlayer) {
     EventProbe* probe = mart->Add("Probe")->AddComponent<EventProbe>();
     EventManager::StartListening("UpgradeTaskDone", probe, &EventProbe::OnPlain);
     P().SetTriggerWhenCompleted("UpgradeTaskDone");
-    EXPECT_EQ(mart->hud->Count("ShowUpgradeButton"), 1);
+    EXPECT_TRUE(mart->hud->upgradeButtonHolderObj->ActiveSelf());
+    EXPECT_TRUE(mart->hud->arrowSlotPlayerUpgrade_1->ActiveSelf());
     P().UpgradeCarryingLimit();
     EXPECT_EQ(probe->plain, 1);
-    EXPECT_EQ(mart->hud->Count("StopAnimatingUpgradeButton"), 1);
+    EXPECT_FALSE(mart->hud->arrowSlotPlayerUpgrade_1->ActiveSelf()) << "the upgrade button still called for";
     P().UpgradeCarryingLimit();
     EXPECT_EQ(probe->plain, 2) << "the flag stays until the task is done";
     P().DeactivateTrigger();
@@ -238,10 +247,10 @@ TEST_F(ModesTest, TheChosenHatIsPutOnAtStartAndAgainWhenTheCustomiseScreenAsks) 
     P().hatMesh = Handle<GameObject>(mart->Add("HatMesh", mart->playerObject));
     mart->Open();
     EXPECT_EQ(hats->meshes, (std::vector<std::string>{"HatMesh"}));
-    P().cashAmount = 77;
+    P().Wallet().cashAmount = 77;
     P().UpdateHatPreference(true);
     EXPECT_EQ(hats->meshes.size(), 2u);
-    EXPECT_EQ(mart->hud->cashText, 77);
+    EXPECT_EQ(mart->CashText(), 77);
 }
 
 TEST_F(ModesTest, AnUpgradeTextShowsOverItsSlotAfterTheEffectsDelayAndGoesAfterThreeSeconds) {
@@ -277,7 +286,7 @@ protected:
 
 TEST_F(Mart13Test, ReachingMartThirteenRecordsTheVanOfMartTwelve) {
     mart->Open();
-    EXPECT_TRUE(P().hasUnlockedVanMart12);
+    EXPECT_TRUE(P().Record().hasUnlockedVanMart12);
     EXPECT_TRUE(P().HasUnlocked(MySceneType::Store13));
 }
 

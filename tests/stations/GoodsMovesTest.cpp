@@ -21,7 +21,8 @@ protected:
         StoreScene::SetUp();
         carrier = engine.CreateObject("Carrier")->AddComponent<TestCarrier>();
         factory = engine.CreateObject("Factory")->AddComponent<TestFactory>();
-        basket = engine.CreateObject("Basket")->AddComponent<TestBasket>();
+        basket = engine.CreateObject("Basket")->AddComponent<BasketProbe>();
+        basket->Make();
     }
     // A good that has been through the visibility check at `where`.
     MyObjectController* PlacedGood(MyObjectType type, Vec3 where) {
@@ -31,7 +32,7 @@ protected:
     }
     TestCarrier* carrier = nullptr;
     TestFactory* factory = nullptr;
-    TestBasket* basket = nullptr;
+    BasketProbe* basket = nullptr;
 };
 
 // ---------------------------------------------------------------- Unseen moves
@@ -40,8 +41,8 @@ struct OwedMove {
     const char* name;
     float duration;
     // Starts the move to local `to`; returns the times at which the owner heard of the landing.
-    std::function<void(MyObjectController&, Vec3 to, TestFactory&, TestBasket&)> start;
-    std::function<const std::vector<double>&(TestFactory&, TestBasket&)> heard;
+    std::function<void(MyObjectController&, Vec3 to, TestFactory&, BasketProbe&)> start;
+    std::function<const std::vector<double>&(TestFactory&, BasketProbe&)> heard;
 };
 
 class OwedMoveTest : public GoodsMovesTest, public ::testing::WithParamInterface<OwedMove> {};
@@ -97,18 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
     Moves, OwedMoveTest,
     ::testing::Values(
         OwedMove{"ToAFactoryOutput", 0.5f,
-                 [](MyObjectController& g, Vec3 to, TestFactory& f, TestBasket&) { g.MoveLocallyForFactory(to, 0.5f, f); },
-                 [](TestFactory& f, TestBasket&) -> const std::vector<double>& { return f.cycleEnds; }},
+                 [](MyObjectController& g, Vec3 to, TestFactory& f, BasketProbe&) { g.MoveLocallyForFactory(to, 0.5f, f); },
+                 [](TestFactory& f, BasketProbe&) -> const std::vector<double>& { return f.cycleEnds; }},
         OwedMove{"IntoABasket", 0.35f,
-                 [](MyObjectController& g, Vec3 to, TestFactory&, TestBasket& b) {
-                     g.JumpLocallyToMatCustomer(2, to, 3, Quat::Identity(), 0.35f, b);
+                 [](MyObjectController& g, Vec3 to, TestFactory&, BasketProbe& b) {
+                     g.JumpLocallyToMatCustomer(2, to, 3, Quat::Identity(), 0.35f, *b.basket.Get());
                  },
-                 [](TestFactory&, TestBasket& b) -> const std::vector<double>& { return b.landedAt; }}),
+                 [](TestFactory&, BasketProbe& b) -> const std::vector<double>& { return b.landedAt; }}),
     [](const ::testing::TestParamInfo<OwedMove>& info) { return std::string(info.param.name); });
 
 TEST_F(GoodsMovesTest, ABasketHearsWhichPlaceTheGoodLandedOn) {
     MyObjectController* good = PlacedGood(MyObjectType::Egg, kUnseen);
-    good->JumpLocallyToMatCustomer(3, {0, 1, 0}, 3, Quat::Identity(), 0.35f, *basket);
+    good->JumpLocallyToMatCustomer(3, {0, 1, 0}, 3, Quat::Identity(), 0.35f, *basket->basket.Get());
     StepSeconds(0.5);
     EXPECT_EQ(basket->landed, std::vector<int>{3});
 }
@@ -142,8 +143,11 @@ TEST_P(StackMoveTest, FishJumpOtherGoodsSlideAndBothClearThePickUpBlockOnLanding
     EXPECT_TRUE(carrier->isPickingUpAnimating);
     StepSeconds(0.1);
     EXPECT_FALSE(carrier->isPickingUpAnimating);
-    EXPECT_EQ(carrier->pickUpLandings, 1);
     EXPECT_LT((good->transform().LocalPosition() - Vec3{0, 1, 0}).Length(), 1e-4f);
+    // The landing is reported once: a second report would clear the next pick-up's block too early.
+    carrier->isPickingUpAnimating = true;
+    StepSeconds(1);
+    EXPECT_TRUE(carrier->isPickingUpAnimating);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StackMoveTest,
@@ -183,7 +187,7 @@ TEST_F(GoodsMovesTest, PickingUpFreesThePlaceAndTellsTheFactoryOnce) {
     auto* place = AddPlace<SlotOutputController>(*engine.CreateObject("Mat"), {}, "Place");
     place->isSlotOccupied = true;
     good->slotControllerInstance = Handle<SlotController>(place);
-    good->producedFactoryInstance = Handle<Component>(factory);
+    good->producedFactoryInstance = Handle<FactoryController>(factory);
     good->GetPickedUpByPlayer();
     good->GetPickedUpByPlayer();
     EXPECT_TRUE(good->pickedUp);
@@ -202,7 +206,7 @@ TEST_F(GoodsMovesTest, ANoteCollectedTwiceInOneFrameIsCreditedOnce) {
     note->NewMoveCashTo({0, 0, 5}, false, *pile, *carrier);
     note->NewMoveCashTo({0, 0, 5}, false, *pile, *carrier);
     StepSeconds(0.3);
-    EXPECT_EQ(carrier->cashAdded, 1);
+    EXPECT_EQ(carrier->Wallet().cashAmount, 1);
     EXPECT_EQ(pile->GetOutputAmount(), 0);
     EXPECT_FALSE(note->gameObject().ActiveSelf());  // back in its pool
 }
@@ -230,7 +234,7 @@ protected:
     void SetUp() override {
         GoodsMovesTest::SetUp();
         MakeMart();
-        GameManager::instance->playerHumanInstance = Handle<PlayerHumanController>::FromId(carrier->Id());
+        GameManager::instance->playerHumanInstance = Handle<PlayerHumanController>(carrier);
         ground = engine.CreateObject("Ground")->AddComponent<BoxCollider>();
         GameObject* obj = engine.CreateObject("ThiefCash");
         obj->transform.SetPosition({0, 10, 20});
@@ -253,22 +257,23 @@ protected:
 TEST_F(ThiefCashTest, ANoteTouchingTheGroundFliesToThePlayerAtOnceAndOnlyOnce) {
     StepSeconds(0.2);
     Touch(0);
-    ASSERT_EQ(carrier->thiefCash.size(), 1u);
+    ASSERT_EQ(carrier->Wallet().cashAmount, 1);
     EXPECT_TRUE(note->myCollider->isTrigger);
     EXPECT_EQ(note->myCollider->size, (Vec3{4, 2, 4}));
     EXPECT_TRUE(note->myRigidBody->isKinematic);
-    EXPECT_FALSE(note->pickedUp);  // the player's own flight must not refuse it
+    // The player's own flight took it: it refuses a note still marked as picked up.
     StepSeconds(1);                // the 0.5 s timer must not hand it over a second time
-    EXPECT_EQ(carrier->thiefCash.size(), 1u);
+    EXPECT_EQ(carrier->Wallet().cashAmount, 1);
+    EXPECT_EQ(carrier->Wallet().lifeTimeCashAmount, 1);
 }
 
 TEST_F(ThiefCashTest, ANoteStuckInTheAirIsCollectedHalfASecondAfterItsPush) {
     Touch(12);  // a customer is no ground
     StepSeconds(0.45);
-    EXPECT_TRUE(carrier->thiefCash.empty());
+    EXPECT_EQ(carrier->Wallet().cashAmount, 0);
     EXPECT_TRUE(note->pickedUp);  // not to be taken by contact yet
     StepSeconds(0.1);
-    EXPECT_EQ(carrier->thiefCash.size(), 1u);
+    EXPECT_EQ(carrier->Wallet().cashAmount, 1);
 }
 
 TEST_F(ThiefCashTest, TheDroppedNoteIsASolidFallingBodyOnTheLooseGoodsLayer) {

@@ -1,8 +1,8 @@
 #pragma once
 // Small scenes for the store floor's tests: an engine with a main camera, a save store and preferences
-// on a fresh directory, the goods catalogue, a mart manager with a goods pool, and stand-ins for the
-// classes of later layers (a carrier, a factory, a basket, a desk, a shelf) that record what the store
-// asks of them.
+// on a fresh directory, the goods catalogue, a mart manager with a goods pool, the real player as the
+// carrier, the real factory base with its goods hooks recorded, and stand-ins for the classes not built yet
+// (a basket, a desk) that record what the store asks of them.
 //
 // The camera sits at the origin looking along +z: goods placed around kSeen are drawn, goods around
 // kUnseen are not.
@@ -19,12 +19,20 @@
 #include "game/mart/GameManager.h"
 #include "game/mart/MyObjectPool.h"
 #include "game/mart/ProgressLinks.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/visuals/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/visuals/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveStore.h"
+#include "game/people/CustomerDemand.h"
+#include "game/people/MatCustomer.h"
+#include "game/stations/CashierController.h"
+#include "game/stations/FactoryController.h"
+#include "game/stations/SlotCashierQueueController.h"
 #include "game/stations/MatController.h"
+#include "game/stations/MatShelfController.h"
+#include "game/stations/ShelfController.h"
 #include "game/stations/MatOutputController.h"
 #include "game/goods/MyObjectController.h"
 #include "game/goods/MyObjectManager.h"
@@ -37,65 +45,58 @@ constexpr Vec3 kSeen{0, 0, 20};
 constexpr Vec3 kUnseen{0, 0, -20};
 constexpr double kStep = 1.0 / 60.0;
 
-// ---------------------------------------------------------------- Stand-ins for later classes
+// ---------------------------------------------------------------- The carrier and stand-ins for classes not built yet
 
-// A carrier as the mats see it, and a drop-off and pick-up loop as the carrier runs it: one good per
-// step, top first, onto the first mat that takes it; the top good of an output mat onto its stack.
-class TestCarrier : public Component, public CarrierLink, public PlayerCashLink {
-    PLUMBURY_COMPONENT(TestCarrier, Component)
+// The real player, with a drop-off and pick-up loop run directly on given mats instead of by contacts: one
+// good per step, top first, onto the first mat that takes it; the top good of an output mat onto its stack.
+// Everything the mats and goods call on it (a landing, desk cash, a thief's note) is the player's own code.
+class TestCarrier : public PlayerHumanController {
+    PLUMBURY_COMPONENT(TestCarrier, PlayerHumanController)
 public:
-    std::vector<Handle<MyObjectController>> carried;  // index 0 is the top
-    bool isPickingUpAnimating = false;
-    int pickUpLandings = 0;
-    int cashAdded = 0;
-    std::vector<Handle<MyObjectController>> thiefCash;
+    using PlayerController::DropOff;
+    using PlayerController::PickUp;
 
-    void AfterPickUpAnim() override {
-        isPickingUpAnimating = false;
-        ++pickUpLandings;
-    }
-    void AddCash(int amount) override { cashAdded += amount; }
-    void HumanPickUpCashFromThief(MyObjectController& cash) override { thiefCash.emplace_back(&cash); }
-
+    // Onto the stack, landed at once.
     void Carry(MyObjectController& good) {
-        good.GetPickedUpByPlayer();
-        good.transform().SetParent(&transform(), true);
-        good.transform().SetLocalPosition({0, static_cast<float>(carried.size()), 0});
-        carried.insert(carried.begin(), Handle<MyObjectController>(&good));
+        PickUp(good);
+        Tween::KillTweensOf(good.transform(), true);
     }
-    // One drop step; true when a good was dropped.
+    // One drop step onto `mats` as if standing on them; true when a good was dropped.
     bool DropOff(const std::vector<MatController*>& mats) {
-        for (size_t i = 0; i < carried.size(); ++i) {
-            MyObjectController* good = carried[i].Get();
-            if (!good) continue;
-            for (MatController* mat : mats) {
-                if (!mat->CheckSlot(good->myObjectType)) continue;
-                mat->ReceiveInput(*good, true);
-                carried.erase(carried.begin() + static_cast<long>(i));
-                return true;
-            }
-        }
-        return false;
+        matInputControllerList.clear();
+        for (MatController* mat : mats) matInputControllerList.emplace_back(mat);
+        const int before = carryingCount;
+        DropOff();
+        matInputControllerList.clear();
+        return carryingCount < before;
     }
     // One pick-up from an output mat; the good taken, or null.
     MyObjectController* PickUp(MatOutputController& mat) {
         MyObjectController* good = mat.GetObject();
         if (!good) return nullptr;
         mat.RemoveLastObject();
-        const float height = static_cast<float>(carried.size());
-        good->GetPickedUpByPlayer();
-        good->transform().SetParent(&transform(), true);
-        isPickingUpAnimating = true;
-        Tween::KillTweensOf(good->transform());
-        good->MoveLocallyForPlayer({0, height, 0}, *this);
-        carried.insert(carried.begin(), Handle<MyObjectController>(good));
+        PickUp(*good);
         return good;
     }
-    int Count() const { return static_cast<int>(carried.size()); }
+    int Count() const { return carryingCount; }
+
+    // The store tests carry more than any carry level allows.
+    static constexpr int kTestCarryLimit = 1000;
+    void CheckPlayerUpgrade() override {
+        PlayerHumanController::CheckPlayerUpgrade();
+        carryingLimit = kTestCarryLimit;
+    }
+
+protected:
+    void OnExtraAwake() override {
+        PlayerHumanController::OnExtraAwake();
+        carryingLimit = kTestCarryLimit;
+    }
 };
 
-class TestFactory : public Component, public FactoryStationLink {
-    PLUMBURY_COMPONENT(TestFactory, Component)
+// The real factory base with its goods hooks recorded; it passes its set-up check without an output mat.
+class TestFactory : public FactoryController {
+    PLUMBURY_COMPONENT(TestFactory, FactoryController)
 public:
     std::vector<std::string> calls;
     std::vector<int> inputNotifications;  // mat index of each
@@ -106,64 +107,74 @@ public:
     void PlayFishPickUpParticle(Vec3) override { calls.push_back("PlayFishPickUpParticle"); }
     void AfterProductionCycleFinishAnim(MyObjectController&) override { cycleEnds.push_back(Time::TimeSinceStart()); }
     void NewInputNotification(int index) override { inputNotifications.push_back(index); }
-    void SteppedOn() override { calls.push_back("SteppedOn"); }
-    void SteppedAway() override { calls.push_back("SteppedAway"); }
-    void TurnOnArrow() override { calls.push_back("TurnOnArrow"); }
-    void TurnOnArrowWithPosition(Vec3) override { calls.push_back("TurnOnArrowWithPosition"); }
-    void TurnOffArrowAfterTrigger() override { calls.push_back("TurnOffArrowAfterTrigger"); }
     int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+
+protected:
+    bool ValidateSetUp() override { return true; }
 };
 
-class TestBasket : public Component, public BasketLink {
-    PLUMBURY_COMPONENT(TestBasket, Component)
+// A real customer basket shopping four kinds, many of each so that it never completes, with what landed
+// in it: the entry and the game time, read after every frame.
+class BasketProbe : public Component {
+    PLUMBURY_COMPONENT(BasketProbe, Component)
 public:
-    std::vector<Handle<MyObjectController>> goods;  // bottom first
-    std::vector<int> landed;                        // basket places reported, in order
+    Handle<MatCustomer> basket;
+    std::vector<int> landed;
     std::vector<double> landedAt;
-    std::vector<MyObjectType> reduced;
 
-    void AfterAnimToMatCustomerComplete(int index) override {
-        landed.push_back(index);
-        landedAt.push_back(Time::TimeSinceStart());
+    // Puts `basket` on this object's own basket with the four-kind demand.
+    MatCustomer* Make() {
+        MatCustomer* b = gameObject().AddComponent<MatCustomer>();
+        if (CustomerDemand* d = b->customerDemand.Get()) {
+            d->objectTypeList = {MyObjectType::Tomato, MyObjectType::Egg, MyObjectType::Corn, MyObjectType::Milk};
+            d->objectTypeReqList = {100, 100, 100, 100};
+        }
+        b->InitiateCurrentObjectProgressList();
+        seen_ = b->currentObjectProgressForAnimationList;
+        basket = Handle<MatCustomer>(b);
+        return b;
     }
-    MyObjectController* GetObject() override { return goods.empty() ? nullptr : goods.back().Get(); }
-    void ReduceInput(MyObjectType type) override {
-        reduced.push_back(type);
-        if (!goods.empty()) goods.pop_back();
+    // Goods laid in the basket as carried ones, the last on top.
+    void Carry(const std::vector<MyObjectController*>& goods) {
+        MatCustomer* b = basket.Get();
+        for (MyObjectController* g : goods) {
+            b->objectInputList.emplace_back(g);
+            ++b->NumberOfObjectItCarries;
+            ++b->slotIndex;
+        }
     }
+
+protected:
+    void LateUpdate() override {
+        MatCustomer* b = basket.Get();
+        if (!b) return;
+        const auto& now = b->currentObjectProgressForAnimationList;
+        for (size_t i = 0; i < now.size() && i < seen_.size(); ++i)
+            for (int n = seen_[i]; n < now[i]; ++n) {
+                landed.push_back(static_cast<int>(i));
+                landedAt.push_back(Time::TimeSinceStart());
+            }
+        seen_ = now;
+    }
+
+private:
+    std::vector<int> seen_;
 };
 
-class TestDesk : public Component, public CashierStationLink {
-    PLUMBURY_COMPONENT(TestDesk, Component)
-public:
-    bool unlocked = true;
-    float capacity = 0;
-    int cashOnDesk = 0;
-    int closeCalls = 0;
-
-    bool IsCashierUnlocked() const override { return unlocked; }
-    float GetCashierCapacity() const override { return capacity; }
-    void ReduceCashOnDesk() override { --cashOnDesk; }
-    void CloseBoxAndAskCustomerToPickUp() override { ++closeCalls; }
-};
-
-class TestShelf : public Component, public ShelfLink, public ShelfQueueLink {
-    PLUMBURY_COMPONENT(TestShelf, Component)
-public:
-    MyObjectType kind = MyObjectType::Tomato;
-    bool unlocked = false;
-    int customers = 0;
-    int reduceCalls = 0;
-
-    MyObjectType GetShelfObjectType() const override { return kind; }
-    bool IsShelfUnlocked() const override { return unlocked; }
-    bool WorkerShouldSkip() const override { return false; }
-    void SetShelfIndex(int) override {}
-    void ReduceNumberOfCustomersInShelf() override {
-        ++reduceCalls;
-        customers = std::max(0, customers - 1);
-    }
-};
+// A real cashier desk with `places` queue places and `listed` customers counted in its queue (a load of
+// listed / places), unlocked or not.
+inline CashierController* MakeDesk(Engine& engine, const std::string& name, GameObject* parent, Vec3 at, bool unlocked,
+                                   int listed = 0, int places = 4) {
+    GameObject* obj = engine.CreateObject(name, parent);
+    obj->SetActive(false);
+    obj->transform.SetPosition(at);
+    for (int i = 0; i < places; ++i) engine.CreateObject("Queue" + std::to_string(i), obj)->AddComponent<SlotCashierQueueController>();
+    auto* desk = obj->AddComponent<CashierController>();
+    desk->isUnlocked = unlocked;
+    obj->SetActive(true);
+    for (int i = 0; i < listed; ++i) desk->customerAgentList.emplace_back();
+    return desk;
+}
 
 // ---------------------------------------------------------------- The scene
 
@@ -231,6 +242,20 @@ protected:
         GameObject* obj = engine.CreateObject(name, &parent);
         obj->transform.SetLocalPosition(local);
         return obj->AddComponent<S>();
+    }
+
+    // A real shelf selling `kind` with a stock mat of `places` places, under `parent`.
+    ShelfController* MakeShelf(const std::string& name, MyObjectType kind, int places = 2, GameObject* parent = nullptr) {
+        GameObject* obj = engine.CreateObject(name, parent);
+        const bool wasActive = obj->ActiveSelf();
+        obj->SetActive(false);
+        GameObject* stock = engine.CreateObject("Stock", obj);
+        stock->AddComponent<MatShelfController>();
+        for (int i = 0; i < places; ++i) AddPlace<SlotInputShelfController>(*stock, {0, 0, static_cast<float>(i)}, "Place" + std::to_string(i));
+        auto* shelf = obj->AddComponent<ShelfController>();
+        shelf->shelfObjectType = kind;
+        obj->SetActive(wasActive);
+        return shelf;
     }
 
     void StepSeconds(double seconds) {
