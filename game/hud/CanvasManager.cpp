@@ -690,6 +690,13 @@ void CanvasManager::UpdateWelcomeMartScreen() {
     OpenOneShot(&CanvasManager::welcomeMartScreen, welcomeMartAddressable, "welcome-mart");
 }
 
+void CanvasManager::CheckShouldGiveCoupon() {
+    if (Prefs::Instance().GetFlag("HasReceivedCoupon", false)) return;
+    Prefs::Instance().SetFlag("HasReceivedCoupon", true);
+    if (PlayerHumanController* player = Player()) player->ResetControlForMenu();
+    OpenOneShot(&CanvasManager::couponGiveaway, couponGiveawayAddressable, "coupon giveaway");
+}
+
 void CanvasManager::ShowInfoFromInfoButton() {
     OpenOneShot(&CanvasManager::infoFromInfoButton, infoButtonAddressable, "booster info");
 }

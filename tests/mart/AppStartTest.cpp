@@ -13,6 +13,7 @@
 #include "game/mart/MyVantor.h"
 #include "game/mart/SceneTypes.h"
 #include "game/mart/StartOrder.h"
+#include "game/offers/MyAdsManager.h"
 #include "platform/motion/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Label.h"
@@ -106,10 +107,11 @@ TEST_F(AppStart, LoadingSceneHoldsTheAppWideObjects) {
     EXPECT_TRUE(screen->loadingTMP.IsAlive());
     EXPECT_TRUE(screen->backgroundImage.IsAlive());
     EXPECT_TRUE(screen->myCanvas.IsAlive());
-    for (const char* name : {"MyAdsManager", "HatManager", "SkinManager"}) {
+    for (const char* name : {"HatManager", "SkinManager"}) {
         EXPECT_NE(engine_->ActiveScene().Find(name), nullptr) << name;
     }
     EXPECT_NE(SoundManager::Instance(), nullptr);
+    EXPECT_NE(MyAdsManager::instance.Get(), nullptr);
     screen->SetBackgroundColorTo(Color(0.2f, 0.4f, 0.6f, 1));
     EXPECT_FLOAT_EQ(screen->backgroundImage->color.g, 0.4f);
 
@@ -117,7 +119,7 @@ TEST_F(AppStart, LoadingSceneHoldsTheAppWideObjects) {
     EXPECT_EQ(engine_->FindFirstObjectOfType<LoadingScreenController>(true), nullptr);
     std::vector<std::string> kept;
     for (auto& root : engine_->PersistentScene().Roots()) kept.push_back(root->Name());
-    EXPECT_EQ(kept, (std::vector<std::string>{"GameSingleton", "MyVantor", "SoundManager", "MyObjectManager"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"GameSingleton", "MyVantor", "SoundManager", "MyObjectManager", "MyAdsManager"}));
 }
 
 struct IndexCase {
