@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/mart/PlayerStats.h"
+#include "game/mart/GameManager.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -11,15 +12,16 @@
 
 namespace {
 nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
-    const PlayerStats* player = PlayerStats::Current();
+    const GameManager* gm = GameManager::instance.Get();
+    const PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr;
     const RunReport::Tally& t = RunReport::Counters();
     nlohmann::ordered_json j;
     j["scene"] = Scenes::ActiveSceneName();
     j["frames"] = engine.FrameCount();
     j["gameSeconds"] = gameSeconds;
-    j["cash"] = player ? player->CashAmount() : 0;
-    j["lifetimeCash"] = player ? player->LifetimeCashAmount() : 0;
-    j["coupons"] = player ? player->CouponAmount() : 0;
+    j["cash"] = player ? player->Wallet().cashAmount : 0;
+    j["lifetimeCash"] = player ? player->Wallet().lifeTimeCashAmount : 0;
+    j["coupons"] = player ? player->Wallet().couponAmount : 0;
     j["matsCompleted"] = t.matsCompleted;
     j["customersServed"] = t.customersServed;
     j["itemsSold"] = t.itemsSold;

@@ -1,6 +1,7 @@
 #include "game/goods/MyObjectCash.h"
 
 #include "game/mart/GameManager.h"
+#include "game/people/PlayerHumanController.h"
 
 PLUMBURY_REGISTER_COMPONENT(MyObjectCash)
 
@@ -71,7 +72,9 @@ void MyObjectCash::AutoCollectByPlayer() {
     CancelInvoke("SetPickUpFalse");
     pickedUp = false;
     GameManager* gm = GameManager::instance.Get();
-    if (auto* player = gm ? LinkOf<PlayerCashLink>(gm->playerHumanInstance) : nullptr) player->HumanPickUpCashFromThief(*this);
+    if (!gm) return;
+    if (PlayerHumanController* player = gm->playerHumanInstance.Get()) player->HumanPickUpCashFromThief(*this);
+    else gm->ReportMissingReference("playerHumanInstance");
 }
 
 void MyObjectCash::OnCollisionEnter(const Collision& collision) {

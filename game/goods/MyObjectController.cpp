@@ -4,6 +4,7 @@
 #include "game/stations/MatCashOutputController.h"
 #include "game/stations/MatController.h"
 #include "game/goods/MyObjectManager.h"
+#include "game/people/PlayerController.h"
 #include "game/stations/SlotController.h"
 
 PLUMBURY_REGISTER_COMPONENT(MyObjectController)
@@ -96,12 +97,14 @@ void MyObjectController::SetVisible(bool shouldBeVisible) {
 
 // ---------------------------------------------------------------- Onto carriers
 
+PlayerController* MyObjectController::GetPlayerInstance() const { return playerInstance.Get(); }
+
 void MyObjectController::ClearPickUpAnimOf(ObjectId carrier) {
-    if (auto* link = dynamic_cast<CarrierLink*>(Object::Find(carrier))) link->AfterPickUpAnim();
+    if (PlayerController* player = Handle<PlayerController>::FromId(carrier).Get()) player->AfterPickUpAnim();
 }
 
-void MyObjectController::MoveLocallyForPlayer(Vec3 localPos, CarrierLink& inputPlayerInstance) {
-    playerInstance = Handle<Component>(ComponentOfLink(&inputPlayerInstance));
+void MyObjectController::MoveLocallyForPlayer(Vec3 localPos, PlayerController& inputPlayerInstance) {
+    playerInstance = Handle<PlayerController>(&inputPlayerInstance);
     const ObjectId carrier = playerInstance.Id();
     Handle<MyObjectController> self(this);
     auto landed = [self, carrier] {
@@ -118,8 +121,8 @@ void MyObjectController::MoveLocallyForPlayer(Vec3 localPos, CarrierLink& inputP
     StartScaleSequence();
 }
 
-void MyObjectController::MoveLocallyForWorker(Vec3 localPos, CarrierLink& inputPlayerInstance, bool isWorkerVisible) {
-    playerInstance = Handle<Component>(ComponentOfLink(&inputPlayerInstance));
+void MyObjectController::MoveLocallyForWorker(Vec3 localPos, PlayerController& inputPlayerInstance, bool isWorkerVisible) {
+    playerInstance = Handle<PlayerController>(&inputPlayerInstance);
     const ObjectId carrier = playerInstance.Id();
     if (!isWorkerVisible) {
         transform().SetLocalPosition(localPos);
@@ -150,8 +153,8 @@ void MyObjectController::MoveLocallyForThief(Vec3 /*origScale*/, Vec3 localPos, 
     Tween::LocalRotate(transform(), Quat::Identity(), kSlideDuration);
 }
 
-void MyObjectController::JumpLocallyForPlayer(Vec3 localPos, CarrierLink& inputPlayerInstance) {
-    playerInstance = Handle<Component>(ComponentOfLink(&inputPlayerInstance));
+void MyObjectController::JumpLocallyForPlayer(Vec3 localPos, PlayerController& inputPlayerInstance) {
+    playerInstance = Handle<PlayerController>(&inputPlayerInstance);
     const ObjectId carrier = playerInstance.Id();
     Handle<MyObjectController> self(this);
     Tween::LocalJump(transform(), localPos, kFishJumpPower, 1, kPlayerJumpDuration)->OnComplete([self, carrier] {
@@ -283,7 +286,7 @@ void MyObjectController::MoveCashLocallyTo(Vec3 localPos, float duration, MatCas
 }
 
 void MyObjectController::NewMoveCashTo(Vec3 pos, bool shouldDestroyAfterAnim, MatCashOutputController& matCashInstance,
-                                       CarrierLink& inputPlayerInstance) {
+                                       PlayerController& inputPlayerInstance) {
     if (pickedUp) return;
     SetVisible(true);
     GetPickedUpByPlayer();
@@ -291,7 +294,7 @@ void MyObjectController::NewMoveCashTo(Vec3 pos, bool shouldDestroyAfterAnim, Ma
     transform().SetParent(nullptr, true);
     shouldDestroyCashAfterAnim = shouldDestroyAfterAnim;
     matCashOutputInstance = Handle<MatCashOutputController>(&matCashInstance);
-    playerInstance = Handle<Component>(ComponentOfLink(&inputPlayerInstance));
+    playerInstance = Handle<PlayerController>(&inputPlayerInstance);
     Handle<MyObjectController> self(this);
     Tween::Move(transform(), pos, kCashFlightDuration)
         ->SetEase(Ease::OutQuart)
@@ -299,7 +302,7 @@ void MyObjectController::NewMoveCashTo(Vec3 pos, bool shouldDestroyAfterAnim, Ma
             MyObjectController* note = self.Get();
             if (!note) return;
             if (MatCashOutputController* pile = note->matCashOutputInstance.Get()) pile->RemoveCash(*note);
-            if (CarrierLink* carrier = note->GetPlayerInstance()) carrier->AddCash(1);
+            if (PlayerController* carrier = note->GetPlayerInstance()) carrier->AddCash(1);
         })
         ->OnComplete([self] {
             if (MyObjectController* note = self.Get()) note->EndOfCashFlight(note->shouldDestroyCashAfterAnim);

@@ -16,9 +16,10 @@
 
 class MatCashOutputController;
 class MatController;
+class PlayerController;
 class SlotController;
 
-class MyObjectController : public Component, public PooledGoods {
+class MyObjectController : public Component {
     PLUMBURY_COMPONENT(MyObjectController, Component)
 public:
     // Editor-set
@@ -48,9 +49,9 @@ public:
     void SetPickUpFalse();
     // Back to a fresh good for the pool: tweens and pending delayed calls cancelled (a reused good must not
     // get the callback of its previous life), mesh shown, not picked up, no place or factory, scale reset.
-    void ResetObjectForPooling() override;
-    void SetType(MyObjectType type) override;
-    MyObjectType GetObjectType() const override { return myObjectType; }
+    void ResetObjectForPooling();
+    void SetType(MyObjectType type);
+    MyObjectType GetObjectType() const { return myObjectType; }
     void ResetScale();
     // Frees the occupied place; the reference stays.
     void ResetSlotInstance();
@@ -58,11 +59,11 @@ public:
 
     // Onto carriers (the local position is the place on the carrier's stack)
     // Fish jump (0.4 s), every other kind slides (0.15 s); the carrier's pick-up block clears on landing.
-    void MoveLocallyForPlayer(Vec3 localPos, CarrierLink& inputPlayerInstance);
+    void MoveLocallyForPlayer(Vec3 localPos, PlayerController& inputPlayerInstance);
     // A worker no camera sees gets the good at once.
-    void MoveLocallyForWorker(Vec3 localPos, CarrierLink& inputPlayerInstance, bool isWorkerVisible);
+    void MoveLocallyForWorker(Vec3 localPos, PlayerController& inputPlayerInstance, bool isWorkerVisible);
     void MoveLocallyForThief(Vec3 origScale, Vec3 localPos, float duration);
-    void JumpLocallyForPlayer(Vec3 localPos, CarrierLink& inputPlayerInstance);
+    void JumpLocallyForPlayer(Vec3 localPos, PlayerController& inputPlayerInstance);
     // The pick-up scale punch: 1.5 in 0.075 s, then 1 in 0.25 s; built once and restarted.
     void StartScaleSequence();
 
@@ -88,7 +89,7 @@ public:
     // A note leaves a pile for the player, who is credited as the flight starts. Ignored once picked up, so
     // a note is never credited twice.
     void NewMoveCashTo(Vec3 pos, bool shouldDestroyAfterAnim, MatCashOutputController& matCashInstance,
-                       CarrierLink& inputPlayerInstance);
+                       PlayerController& inputPlayerInstance);
     // A loose note taken by the player, who credits it itself. Ignored once picked up.
     void MoveCashTo(Vec3 pos, bool shouldDestroyAfterAnim);
     // A note or coupon placed in the mart from the start: gone for good once taken (its preference flag,
@@ -96,7 +97,7 @@ public:
     void MoveInitialCashTo(Vec3 pos);
 
     // The carrier of the current move, if it is still there.
-    CarrierLink* GetPlayerInstance() const { return LinkOf<CarrierLink>(playerInstance); }
+    PlayerController* GetPlayerInstance() const;
 
 protected:
     void Awake() override;
@@ -121,6 +122,6 @@ protected:
     Handle<Component> factoryInstance;  // FactoryStationLink that moved it to its output place
     int customerObjectIndex = 0;
     Handle<Component> matCustomerInstance;  // BasketLink of a jump into a basket
-    Handle<Component> playerInstance;       // CarrierLink of the current move
+    Handle<PlayerController> playerInstance;  // the carrier of the current move
     bool shouldDestroyCashAfterAnim = false;
 };

@@ -7,6 +7,7 @@
 #include "game/mart/GameManager.h"
 #include "game/mart/PersistentSingleton.h"
 #include "game/mart/ProgressManager.h"
+#include "game/mart/SaveFiles.h"
 #include "platform/scenes/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
@@ -133,11 +134,11 @@ void MyObjectManager::GatherEntries() {
 void MyObjectManager::LoadData() {
     SaveStore& store = SaveStore::Instance();
     // In the loading scene the player file is not cached yet; the counters are read from storage then.
-    const SaveLocation where = store.FileExists(kPlayerFile) ? SaveLocation::Cache : SaveLocation::Storage;
+    const SaveLocation where = store.FileExists(SaveFiles::kPlayer) ? SaveLocation::Cache : SaveLocation::Storage;
     bool loaded = false;
-    if (store.KeyExists(kPlayerFile, saveKeyName, where)) {
+    if (store.KeyExists(SaveFiles::kPlayer, saveKeyName, where)) {
         SoldRecord record;
-        SaveResult result = store.Load(kPlayerFile, saveKeyName, record, where);
+        SaveResult result = store.Load(SaveFiles::kPlayer, saveKeyName, record, where);
         if (result) {
             objectTypeSoldList = std::move(record.objectTypeSoldList);
             loaded = true;
@@ -192,8 +193,8 @@ void MyObjectManager::FinishPendingResets() {
     // The flag is set only when storage holds the zeroed counters; a refused write tries again next mart.
     SoldRecord stored;
     SaveStore& store = SaveStore::Instance();
-    if (!store.KeyExists(kPlayerFile, saveKeyName, SaveLocation::Storage) ||
-        !store.Load(kPlayerFile, saveKeyName, stored, SaveLocation::Storage) ||
+    if (!store.KeyExists(SaveFiles::kPlayer, saveKeyName, SaveLocation::Storage) ||
+        !store.Load(SaveFiles::kPlayer, saveKeyName, stored, SaveLocation::Storage) ||
         stored.objectTypeSoldList != objectTypeSoldList)
         return;
     for (PendingReset* reset : {&easterReset_, &valentineReset_}) {
@@ -232,13 +233,13 @@ void MyObjectManager::NewSceneStartListeningToSaveAgain() {
 
 void MyObjectManager::SaveData() {
     SoldRecord record{objectTypeSoldList};
-    SaveResult result = SaveStore::Instance().Save(kPlayerFile, saveKeyName, record);
+    SaveResult result = SaveStore::Instance().Save(SaveFiles::kPlayer, saveKeyName, record);
     if (!result) Log::Error("goods catalogue: the goods-sold counters were not saved (" + result.message + ")");
 }
 
 SaveResult MyObjectManager::NewSaveGame() {
     SaveData();
-    SaveResult result = SaveStore::Instance().Store(kPlayerFile);
+    SaveResult result = SaveStore::Instance().Store(SaveFiles::kPlayer);
     if (!result && result.IsIoError()) ProgressManager::ShowSaveFailed(result.message);
     return result;
 }

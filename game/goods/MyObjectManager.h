@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "game/mart/MartAddressable.h"
-#include "game/mart/MartLinks.h"
 #include "game/mart/SceneTypes.h"
 #include "game/mart/SharedTypes.h"
 #include "platform/core/Engine.h"
@@ -24,11 +23,10 @@
 
 class MyObjectCash;
 
-class MyObjectManager : public Component, public GoodsCatalogueLink {
+class MyObjectManager : public Component {
     PLUMBURY_COMPONENT(MyObjectManager, Component)
 public:
     static constexpr int kKinds = static_cast<int>(MyObjectType::NumberOfTypes);
-    static constexpr const char* kPlayerFile = "Player.es3";
 
     // The one catalogue.
     static inline Handle<MyObjectManager> instance;
@@ -79,8 +77,8 @@ public:
     int GetNumberOfObjectSold(MyObjectType type) const;
 
     // Mart start (GameManager, at every mart start)
-    void SetCurrentScene(int index) override;
-    void NewSceneStartListeningToSaveAgain() override;
+    void SetCurrentScene(int index);
+    void NewSceneStartListeningToSaveAgain();
 
     // Saving
     // Writes the counters into the cached player file; they reach storage with the player file.

@@ -13,6 +13,7 @@
 #include "game/mart/SoundManager.h"
 #include "game/mart/TimeManager.h"
 #include "game/offers/BoosterAdsController.h"
+#include "game/people/CameraController.h"
 #include "game/people/Joystick.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/stations/CounterController.h"
@@ -41,9 +42,16 @@ constexpr float kUpgradePulseSeconds = 0.25f;
 
 GameManager* Gm() { return GameManager::instance.Get(); }
 
+// Checked: the registered player may be of another class (a test's stand-in for the manager).
 PlayerHumanController* Player() {
     GameManager* gm = Gm();
-    return gm ? gm->playerHumanInstance.Get() : nullptr;
+    return gm ? dynamic_cast<PlayerHumanController*>(Object::Find(gm->playerHumanInstance.Id())) : nullptr;
+}
+
+// Checked for the same reason as the player.
+CameraController* Rig() {
+    GameManager* gm = Gm();
+    return gm ? dynamic_cast<CameraController*>(Object::Find(gm->cameraInstance.Id())) : nullptr;
 }
 
 // The welcome-mart flag of a scene; null where the scene has no welcome screen.
@@ -237,10 +245,12 @@ void CanvasManager::Start() {
         {"TaskBanner", &CanvasManager::StartTaskBanner},
     };
     startJournal.clear();
+    openingByItself_ = true;
     for (const auto& s : kSteps) {
         startJournal.emplace_back(s.name);
         (this->*s.step)();
     }
+    openingByItself_ = false;
 }
 
 void CanvasManager::StartSceneType() {
@@ -255,7 +265,7 @@ void CanvasManager::StartJoystickTutorial() {
 void CanvasManager::StartDailySpin() {
     // The spin button keeps today's count in this preference (0 when none was used).
     if (Prefs::Instance().GetFlag(kShowDailySpinPref, false) && Prefs::Instance().GetInt(kSpinsTodayPref, 0) == 0)
-        OnPressDailySpinButton();
+        OpenByItself(&CanvasManager::OnPressDailySpinButton);
 }
 
 void CanvasManager::StartShopButton() { SetShown(shopMenuHolderObj, true); }
@@ -314,7 +324,7 @@ void CanvasManager::UpdateRollingOffer(bool shouldSetToTrue) {
     if (shouldSetToTrue) prefs.SetFlag(kShowRollingOfferPref, true);
     if (prefs.GetFlag(kShowRollingOfferPref, false)) {
         SetShown(rollingOfferObj, true);
-        OnPressROButton();
+        OpenByItself(&CanvasManager::OnPressROButton);
     } else {
         SetShown(rollingOfferObj, false);
     }
@@ -431,9 +441,24 @@ void CanvasManager::ShowMartMenu(GameObject&) {
                      Sounds::None, &CanvasManager::OnShowNothing, "mart card");
 }
 
-void CanvasManager::HideMartMenu() { SetShown(martMenuInstance.instance, false); }
+void CanvasManager::HideMartMenu() {
+    SetShown(martMenuInstance.instance, false);
+    if (CameraController* rig = Rig()) rig->FocusBackOnPlayerMap3D();
+}
 
 // ================================================================ Menu router
+
+void CanvasManager::Refuse(const std::string& why) const {
+    if (openingByItself_) Log::Info(why);
+    else Log::Warning(why);
+}
+
+void CanvasManager::OpenByItself(void (CanvasManager::*opener)()) {
+    const bool outer = openingByItself_;
+    openingByItself_ = true;
+    (this->*opener)();
+    openingByItself_ = outer;
+}
 
 void CanvasManager::PlaySounds(Sounds sounds) {
     if (sounds == Sounds::Tap || sounds == Sounds::TapAndMenuMode) SoundManager::PlayTapSfx();
@@ -460,7 +485,7 @@ void CanvasManager::OpenByAddress(MenuRoute CanvasManager::*route, const AssetAd
     }
     if (r.loading) return;
     if (address.Empty() || !Assets::Exists(address.address)) {
-        Log::Warning(Format("CanvasManager: the {0} menu has no content at '{1}'", what, address.address));
+        Refuse(Format("CanvasManager: the {0} menu has no content at '{1}'", what, address.address));
         UndoSounds(sounds);
         return;
     }
@@ -495,7 +520,7 @@ void CanvasManager::OpenFromTemplate(MenuRoute& route, const Handle<GameObject>&
     }
     const GameObject* original = prefab.Get();
     if (!original) {
-        Log::Warning(Format("CanvasManager: no template for the {0} menu", what));
+        Refuse(Format("CanvasManager: no template for the {0} menu", what));
         UndoSounds(sounds);
         return;
     }
@@ -509,7 +534,7 @@ void CanvasManager::OpenOneShot(MenuRoute CanvasManager::*route, const AssetAddr
     MenuRoute& r = this->*route;
     if (r.loading || r.instance) return;  // the screen is on its way or still open
     if (address.Empty() || !Assets::Exists(address.address)) {
-        Log::Warning(Format("CanvasManager: the {0} screen has no content at '{1}'", what, address.address));
+        Refuse(Format("CanvasManager: the {0} screen has no content at '{1}'", what, address.address));
         return;
     }
     r.loading = true;
@@ -614,8 +639,11 @@ void CanvasManager::OnPressManageMenuButton() {
 }
 
 void CanvasManager::ShowWelcomeBackManageMenu() {
+    const bool outer = openingByItself_;
+    openingByItself_ = true;
     OpenFromTemplate(manageMenuInstance, manageMenuPrefab, belowCashHUDTransform ? &belowCashHUDTransform->transform : nullptr,
                      Sounds::MenuMode, &CanvasManager::OnShowNothing, "manage");
+    openingByItself_ = outer;
 }
 
 void CanvasManager::ShowPlayerRankMenu(float, bool, int) {
@@ -636,8 +664,7 @@ void CanvasManager::OnPressHatButton() {
     GameObject* screen = hatShopObj.instance.Get();
     if (!screen) return;
     if (first) {
-        GameManager* gm = Gm();
-        Component* rig = gm ? dynamic_cast<Component*>(Object::Find(gm->cameraInstance.Id())) : nullptr;
+        CameraController* rig = Rig();
         if (auto* canvas = screen->GetComponentInChildren<Canvas>(true); canvas && rig)
             canvas->worldCamera = Handle<Camera>(rig->GetComponent<Camera>());
     }
@@ -669,7 +696,7 @@ void CanvasManager::ShowMenuFromPrefab(const GameObject& menuPrefab) {
 void CanvasManager::OpenUpgradeMenuIn(float delay) { Invoke("OnPressUpgradeButton", delay); }
 
 void CanvasManager::ShowCarousel() {
-    if (carouselIndex % 3 != 2) OnPressShopMenuButton();
+    if (carouselIndex % 3 != 2) OpenByItself(&CanvasManager::OnPressShopMenuButton);
     ++carouselIndex;
     Prefs::Instance().SetInt(kCarouselPref, carouselIndex);
 }

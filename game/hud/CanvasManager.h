@@ -295,6 +295,11 @@ private:
     // A screen made by address that closes itself; a second one is not made while the first is open.
     void OpenOneShot(MenuRoute CanvasManager::*route, const AssetAddress& address, const char* what);
     void ShowRouted(GameObject& menu, OnShow onShow);
+    // A menu that cannot open: a warning when the player asked for it, an info line when the HUD opened it
+    // by itself at start (the features whose menus are missing would otherwise warn at every mart start).
+    void Refuse(const std::string& why) const;
+    // Runs an opener as the HUD's own doing rather than a press.
+    void OpenByItself(void (CanvasManager::*opener)());
     static void PlaySounds(Sounds sounds);
     static void UndoSounds(Sounds sounds);
 
@@ -324,6 +329,8 @@ private:
     Transform* AboveLayer() const;
 
     void SetShown(const Handle<GameObject>& obj, bool shown) const;
+
+    bool openingByItself_ = false;
     void OpenEventMenu(MenuRoute CanvasManager::*route, const AssetAddress& address, const Handle<GameObject>& buttonObj,
                        const char* what);
 };

@@ -1,15 +1,18 @@
 #include "game/mart/ContentCheck.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "game/mart/MartTable.h"
 #include "game/mart/ProgressLinks.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/ProgressionData.h"
 #include "game/mart/SceneTypes.h"
+#include "platform/scenes/Assets.h"
 #include "platform/scenes/ContentDir.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/SceneLoader.h"
@@ -30,6 +33,40 @@ bool IsMart(const std::string& sceneName) {
     return type != MySceneType::LoadingScene && type != MySceneType::CityMap;
 }
 }  // namespace
+
+std::vector<std::string> ContentCheck::CheckMartTable(const std::vector<std::string>& buildList) {
+    std::vector<std::string> failures;
+    std::string text, error;
+    if (!ContentDir::ReadText(MartTable::kFileName, text, error)) {
+        failures.push_back(error);
+        return failures;
+    }
+    MartTable table;
+    if (!MartTable::Parse(text, table, failures)) return failures;
+
+    for (size_t i = 0; i < buildList.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const MartEntry* row = table.FindByBuildIndex(index);
+        if (!row)
+            failures.push_back(Format("no row for {0}, build index {1}", buildList[i], index));
+        else if (buildList[i] != EnumName(row->scene))
+            failures.push_back(Format("the row of build index {0} is {1}, but the build list has {2} there", index,
+                                      EnumName(row->scene), buildList[i]));
+    }
+    for (const MartEntry& row : table.Entries())
+        if (static_cast<size_t>(row.buildIndex) >= buildList.size())
+            failures.push_back(Format("the row of {0} has build index {1}, past the build list's end", EnumName(row.scene),
+                                      row.buildIndex));
+
+    // Icons resolve against the content's own asset catalogue.
+    Engine engine;
+    const std::vector<std::string> sprites = Assets::Addresses(AssetKind::Sprite);
+    for (const MartEntry& row : table.Entries())
+        if (!row.icon.Empty() && std::find(sprites.begin(), sprites.end(), row.icon.address) == sprites.end())
+            failures.push_back(Format("the icon {0} of {1} is not a sprite of assets.json", row.icon.address,
+                                      EnumName(row.scene)));
+    return failures;
+}
 
 ContentCheck::MartReport ContentCheck::CheckMart(const std::string& sceneName, int buildIndex,
                                                  std::string_view sceneText) {
@@ -108,6 +145,10 @@ std::vector<ContentCheck::MartReport> ContentCheck::CheckAll() {
         return reports;
     }
 
+    std::vector<std::string> buildList;
+    for (const auto& entry : build["scenes"])
+        buildList.push_back(entry.is_object() ? entry.value("name", std::string()) : std::string());
+
     int index = 0;
     for (const auto& entry : build["scenes"]) {
         const int buildIndex = index++;
@@ -135,6 +176,13 @@ std::vector<ContentCheck::MartReport> ContentCheck::CheckAll() {
         for (size_t i : marts) names += (names.empty() ? "" : ", ") + reports[i].scene;
         for (size_t i : marts)
             reports[i].failures.push_back("the initial cash pile " + pile + " has the name of a pile in " + names);
+    }
+
+    if (std::vector<std::string> table = CheckMartTable(buildList); !table.empty()) {
+        MartReport r;
+        r.scene = MartTable::kFileName;
+        r.failures = std::move(table);
+        reports.push_back(r);
     }
     return reports;
 }

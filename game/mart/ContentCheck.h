@@ -7,6 +7,9 @@
 // named like another mart's (their names are preference keys). A mart whose scene holds no ProgressionData
 // component has declared no table yet and is skipped.
 //
+// It also checks the mart table (content/marts.json) against the build list: one well-formed row per scene
+// at its build index, icons that are sprites of the asset catalogue.
+//
 // The starting cash of a mart is what a player who arrives with nothing finds there: its ProgressManager's
 // initial cash piles, one unit each.
 
@@ -32,6 +35,9 @@ public:
     // Every mart of the build list in content/ (all scenes but the loading scene and the city map), in
     // build order.
     static std::vector<MartReport> CheckAll();
+    // The mart table against the scene names of the build list, in build order; the faults, each naming the
+    // row.
+    static std::vector<std::string> CheckMartTable(const std::vector<std::string>& buildList);
     // One mart from its scene file's text, on an engine of its own.
     static MartReport CheckMart(const std::string& sceneName, int buildIndex, std::string_view sceneText);
 

@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "game/hud/CanvasManager.h"
+#include "game/goods/MyObjectManager.h"
 #include "game/mart/GameSingleton.h"
+#include "game/mart/MartTable.h"
 #include "game/mart/MyVantor.h"
-#include "game/mart/PlayerStats.h"
+#include "game/mart/ProgressManager.h"
 #include "game/mart/SoundManager.h"
 #include "game/mart/TimeManager.h"
+#include "game/people/CameraController.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/ui/Canvas.h"
 #include "platform/core/Log.h"
 #include "platform/visuals/Particles.h"
@@ -34,9 +38,6 @@ void GameManager::Fields(FieldVisitor& v) {
     v("mapPosition", mapPosition);
     v("mapEarningPercentage", mapEarningPercentage);
     v("map3DPrefab", map3DPrefab);
-    v("martNameList", martNameList);
-    v("martIconList", martIconList);
-    v("martColorList", martColorList);
     v("cashIconList", cashIconList);
     v("matInputCapacityForDebug", matInputCapacityForDebug);
     v("particleList", particleList);
@@ -73,20 +74,17 @@ void GameManager::Awake() {
     if (GameObject* holder = matUICanvasHolderTransform.Get())
         if (GameObject* parent = holder->Parent()) parent->SetActive(true);
 
-    const char* typeName = EnumName(static_cast<MySceneType>(sceneIndex));
-    _saveFileName = Format("{0}.es3", *typeName ? std::string(typeName) : sceneName);
-    _saveMatFileName = Format("Mat{0}.es3", sceneIndex);
-    _saveMatCarFileName = Format("Car{0}.es3", sceneName);
-
-    // The analytics wrappers read the player of whichever mart runs at the moment they send.
-    PlayerStats::SetSource([]() -> const PlayerStats* {
-        GameManager* gm = instance.Get();
-        return gm ? LinkOf<PlayerStats>(gm->playerHumanInstance) : nullptr;
-    });
+    if (const MartEntry* mart = MartTable::Of(sceneIndex)) {
+        _saveFileName = mart->files.station;
+        _saveMatFileName = mart->files.mat;
+        _saveProgressFileName = mart->files.progress;
+        _saveMatCarFileName = mart->files.car;
+    }
 }
 
 void GameManager::Start() {
-    MartPlayerLink* player = Player();
+    // Only read when there; the calls that cannot do without the player report its absence.
+    PlayerHumanController* player = playerHumanInstance.Get();
     if (player && player->GetMart1Completion() > 0 && GameSingleton::ShouldShowLoginPopUp()) {
         if (CanvasManager* hud = Hud()) hud->ShowCarousel();
         GameSingleton::HasShownLoginPopUp();
@@ -98,7 +96,8 @@ void GameManager::Start() {
 
     if (sceneIndex >= 1 && !IsSeasonalMart(sceneIndex)) Prefs::Instance().SetInt("LastSceneIndex_V15", sceneIndex);
 
-    if (auto* catalogue = Engine::Current().FindFirstObjectOfType<GoodsCatalogueLink>(true)) {
+    // The catalogue lives in the loading scene; a mart opened on its own (tests, tools) runs without it.
+    if (auto* catalogue = Engine::Current().FindFirstObjectOfType<MyObjectManager>(true)) {
         catalogue->NewSceneStartListeningToSaveAgain();
         catalogue->SetCurrentScene(sceneIndex);
     }
@@ -107,25 +106,15 @@ void GameManager::Start() {
 }
 
 bool GameManager::IsSeasonalMart(int buildIndex) {
-    switch (static_cast<MySceneType>(buildIndex)) {
-        case MySceneType::ValScene:
-        case MySceneType::EasScene:
-        case MySceneType::HalScene:
-        case MySceneType::ChristmasScene:
-        case MySceneType::CNYScene:
-        case MySceneType::AnnivScene:
-            return true;
-        default:
-            return false;
-    }
+    const MartEntry* mart = MartTable::Of(buildIndex);
+    return mart && mart->kind == MartKind::Seasonal;
 }
 
 CanvasManager* GameManager::Hud() const { return canvasManagerInstance.Get(); }
 
-MartPlayerLink* GameManager::Player() const {
-    auto* player = LinkOf<MartPlayerLink>(playerHumanInstance);
-    if (!player && playerHumanInstance.Id().index != 0)
-        Log::Warning("GameManager: the registered player does not take the manager's calls");
+PlayerHumanController* GameManager::Player() const {
+    PlayerHumanController* player = playerHumanInstance.Get();
+    if (!player) ReportMissingReference("playerHumanInstance");
     return player;
 }
 
@@ -147,6 +136,11 @@ std::string GameManager::GetMatFileSaveName() {
     return gm ? gm->_saveMatFileName : std::string();
 }
 
+std::string GameManager::GetProgressFileSaveName() {
+    GameManager* gm = instance.Get();
+    return gm ? gm->_saveProgressFileName : std::string();
+}
+
 std::string GameManager::GetCarFileSaveName() {
     GameManager* gm = instance.Get();
     return gm ? gm->_saveMatCarFileName : std::string();
@@ -164,7 +158,8 @@ void GameManager::BoostCash(float duration) {
     gm->cashBoosted = true;
     gm->CancelInvoke("NormalCash");
     gm->Invoke("NormalCash", remaining);
-    if (auto* boosts = LinkOf<MartBoostLink>(gm->progressManagerInstance)) boosts->ActivateCashierBoostParticle(remaining);
+    if (ProgressManager* pm = gm->progressManagerInstance.Get()) pm->ActivateCashierBoostParticle(remaining);
+    else gm->ReportMissingReference("progressManagerInstance");
 }
 
 void GameManager::NormalCash() {
@@ -220,7 +215,8 @@ void GameManager::SetWorldCanvasHoldersActive(bool active) {
 }
 
 void GameManager::FaceUiCamera(GameObject& obj) const {
-    auto* rig = LinkOf<MartCameraLink>(cameraInstance);
+    CameraController* rig = cameraInstance.Get();
+    if (!rig) ReportMissingReference("cameraInstance");
     Camera* uiCam = rig ? rig->UiCamera() : nullptr;
     if (auto* canvas = obj.GetComponentInChildren<Canvas>(true)) canvas->worldCamera = Handle<Camera>(uiCam);
 }
@@ -345,76 +341,37 @@ int GameManager::CashIconIndex(int cashAmount) {
     return 10;
 }
 
-int GameManager::MartListIndex(MySceneType scene) {
-    switch (scene) {
-        case MySceneType::Store1: return 1;
-        case MySceneType::Store2: return 2;
-        case MySceneType::Store3: return 3;
-        case MySceneType::Store4: return 5;
-        case MySceneType::Store5: return 6;
-        case MySceneType::Store6: return 7;
-        case MySceneType::Store7: return 8;
-        case MySceneType::Store8: return 9;
-        case MySceneType::Store9: return 10;
-        case MySceneType::Store10: return 11;
-        case MySceneType::Store11: return 13;
-        case MySceneType::Store12: return 15;
-        case MySceneType::Store13: return 17;
-        default: return 19;
-    }
-}
-
-int GameManager::NextMartNameIndex(MySceneType scene) {
-    switch (scene) {
-        case MySceneType::Store1: return 2;
-        case MySceneType::Store2: return 3;
-        case MySceneType::Store3: return 5;
-        case MySceneType::Store4: return 6;
-        case MySceneType::Store5: return 7;
-        case MySceneType::Store6: return 8;
-        case MySceneType::Store7: return 9;
-        case MySceneType::Store8: return 10;
-        case MySceneType::Store9: return 11;
-        case MySceneType::Store10: return 13;
-        case MySceneType::Store11: return 15;
-        case MySceneType::Store12: return 17;
-        default: return 19;
-    }
-}
-
-int GameManager::NextMartColorIndex(MySceneType scene) {
-    switch (scene) {
-        case MySceneType::Store13: return 18;
-        default: {
-            const int name = NextMartNameIndex(scene);
-            return name == 19 ? 18 : name;
-        }
-    }
-}
-
 AssetAddress GameManager::GetCashIcon(int cashAmount) const {
     return Entry(cashIconList, CashIconIndex(cashAmount), "cashIconList");
 }
 
 std::string GameManager::GetMartName(MySceneType scene) const {
-    return Entry(martNameList, MartListIndex(scene), "martNameList");
+    const MartEntry* mart = MartTable::Of(scene);
+    return mart ? mart->name : std::string();
 }
 
 AssetAddress GameManager::GetMartIconForScene(MySceneType scene) const {
-    return Entry(martIconList, MartListIndex(scene), "martIconList");
+    const MartEntry* mart = MartTable::Of(scene);
+    return mart ? mart->icon : AssetAddress{};
 }
 
+AssetAddress GameManager::GetMartIcon() const { return GetMartIconForScene(static_cast<MySceneType>(sceneIndex)); }
+
 std::string GameManager::GetNextMartName() const {
-    return Entry(martNameList, NextMartNameIndex(static_cast<MySceneType>(sceneIndex)), "martNameList");
+    const MartEntry* mart = MartTable::Of(sceneIndex);
+    return mart ? GetMartName(mart->next) : std::string();
 }
 
 Color GameManager::GetNextMartColor() const {
-    return Entry(martColorList, NextMartColorIndex(static_cast<MySceneType>(sceneIndex)), "martColorList");
+    const MartEntry* mart = MartTable::Of(sceneIndex);
+    const MartEntry* next = mart ? MartTable::Of(mart->next) : nullptr;
+    return next ? next->color : Color{};
 }
 
-AssetAddress GameManager::GetMartIcon() const { return Entry(martIconList, sceneIndex, "martIconList"); }
-
-AssetAddress GameManager::GetNextMartIcon() const { return Entry(martIconList, sceneIndex + 1, "martIconList"); }
+AssetAddress GameManager::GetNextMartIcon() const {
+    const MartEntry* mart = MartTable::Of(sceneIndex);
+    return mart ? GetMartIconForScene(mart->next) : AssetAddress{};
+}
 
 // ---------------------------------------------------------------- Map mode
 
@@ -437,13 +394,13 @@ void GameManager::GoIntoMapMode() {
         if (auto* m = map->GetComponentInChildren<MartMapLink>(true))
             vanPosition = m->GetPositionForScene(static_cast<MySceneType>(sceneIndex));
     }
-    if (MartPlayerLink* player = Player()) player->GoIntoMapMode(vanPosition);
+    if (PlayerHumanController* player = Player()) player->GoIntoMapMode(vanPosition);
 }
 
 void GameManager::GoIntoPlayMode() {
     mapMode = false;
     if (GameObject* map = mapInstance.Get()) map->SetActive(false);
-    if (MartPlayerLink* player = Player()) player->GoIntoPlayMode();
+    if (PlayerHumanController* player = Player()) player->GoIntoPlayMode();
 }
 
 // ---------------------------------------------------------------- Idle income and the background

@@ -5,10 +5,8 @@
 // colours; the switch to the 3D map; the idle-income check; and the idle stamp and reminders when the app
 // goes to the background.
 //
-// The managers of the layers above (player, camera rig, HUD hub, shelf and customer managers) register
-// themselves in their creation step (`GameManager::instance->canvasManagerInstance = this;`). The HUD hub is
-// called by its own class; calls into the others still go through the interfaces of MartLinks.h, and
-// operations that hand out their classes are templates, instantiated by the layer that knows the class.
+// The mart's other managers (player, camera rig, HUD hub, shelf and customer managers) register themselves
+// in their creation step (`GameManager::instance->canvasManagerInstance = this;`).
 
 #include <string>
 #include <string_view>
@@ -46,11 +44,8 @@ public:
     Handle<GameObject> map3DPrefab;        // editor-set: the city map template
     Handle<GameObject> mapInstance;        // the map once made
 
-    // Mart lists (editor-set), read at the mart-list indexes of GetMartName and its siblings; cash pile
-    // icons by amount (11 entries).
-    std::vector<std::string> martNameList;
-    std::vector<AssetAddress> martIconList;
-    std::vector<Color> martColorList;
+    // Cash pile icons by amount (editor-set, 11 entries). The marts' names, icons and colours are in the
+    // mart table.
     std::vector<AssetAddress> cashIconList;
 
     // Capacity factor of factory inputs (the test menu changes it).
@@ -95,9 +90,11 @@ public:
     bool cashBoosted = false;
     std::string sceneName;
     int sceneIndex = 0;  // build index, equal to the MySceneType value
+    // The scene's files, from its row of the mart table; empty when the table has no row for it.
     std::string _saveFileName;
     std::string _saveMatCarFileName;
     std::string _saveMatFileName;
+    std::string _saveProgressFileName;
     int extraDay = 0;  // days added in the test menu, read by the shop's day check
 
     void Fields(FieldVisitor& v) override;
@@ -106,9 +103,10 @@ public:
     // Saving (on the instance; without one, the loading scene's rules)
     // The object name itself in the loading scene and the first mart, else "<name>_<scene name>".
     static std::string GetSaveKeyName(std::string_view objectName);
-    static std::string GetFileSaveName();     // "<MySceneType name>.es3"
-    static std::string GetMatFileSaveName();  // "Mat<index>.es3"
-    static std::string GetCarFileSaveName();  // "Car<scene name>.es3"
+    static std::string GetFileSaveName();          // the mart's station file, "<MySceneType name>.es3"
+    static std::string GetMatFileSaveName();       // "Mat<index>.es3"
+    static std::string GetProgressFileSaveName();  // "PM" + the station file
+    static std::string GetCarFileSaveName();       // "Car<scene name>.es3"
 
     // Cash booster. Overlapping boosts last until the later end; the desks glow for the whole time left.
     static void BoostCash(float duration);
@@ -169,21 +167,18 @@ public:
         return obj ? obj->GetComponent<Box>() : nullptr;
     }
 
-    // Mart names, icons and colours. Out-of-range entries give an empty value, with a warning.
+    // Cash pile icon; an out-of-range entry gives an empty value, with a warning.
     AssetAddress GetCashIcon(int cashAmount) const;
+    static int CashIconIndex(int cashAmount);
+    // Mart names, icons and colours from the mart table: of a scene, of this scene, and of the mart this
+    // scene's van goes to. A scene without a row gives empty values (the table logs it).
     std::string GetMartName(MySceneType scene) const;
     AssetAddress GetMartIconForScene(MySceneType scene) const;
+    AssetAddress GetMartIcon() const;
     std::string GetNextMartName() const;
     Color GetNextMartColor() const;
-    // By build index directly (not the mart-list index).
-    AssetAddress GetMartIcon() const;
     AssetAddress GetNextMartIcon() const;
-    // The index tables behind them.
-    static int CashIconIndex(int cashAmount);
-    static int MartListIndex(MySceneType scene);
-    static int NextMartNameIndex(MySceneType scene);
-    static int NextMartColorIndex(MySceneType scene);
-    // The six seasonal marts, which are never stored as the mart to open at the next start.
+    // The seasonal marts (by the mart table), which are never stored as the mart to open at the next start.
     static bool IsSeasonalMart(int buildIndex);
 
     // 3D map (the HUD's map buttons)
@@ -215,7 +210,8 @@ private:
     bool IsHeldWhileHidden(const GameObject& obj) const;
     void FaceUiCamera(GameObject& obj) const;
     CanvasManager* Hud() const;
-    MartPlayerLink* Player() const;
+    // The registered player; a missing one is reported once, naming the field.
+    PlayerHumanController* Player() const;
 
     bool worldCanvasHidden_ = false;
     std::vector<ObjectId> heldWhileHidden_;

@@ -5,7 +5,8 @@
 
 #include "game/mart/LoadingScreenController.h"
 #include "game/mart/PersistentSingleton.h"
-#include "game/mart/PlayerStats.h"
+#include "game/mart/GameManager.h"
+#include "game/people/PlayerHumanController.h"
 #include "game/mart/StartOrder.h"
 #include "game/mart/TimeManager.h"
 #include "platform/services/Analytics.h"
@@ -117,15 +118,16 @@ PLUMBURY_BOOSTER_TIMER(CashRev, _cashRevBoosterRemainingTimer)
 void GameSingleton::SubmitDesignEvent(std::string_view eventName, std::string_view p1, std::string_view p2,
                                       std::string_view p3, std::string_view p4) {
     // An event sent while no mart runs (the loading scene, a scene switch) has no player to read.
-    const PlayerStats* player = PlayerStats::Current();
+    const GameManager* gm = GameManager::instance.Get();
+    const PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr;
     const int index = ActiveSceneIndex();
     const std::string sceneType = index >= 0 ? EnumName(static_cast<MySceneType>(index)) : "";
     PublisherSdk::Instance().SubmitDesignEvent(
         eventName, {std::string(p1), std::string(p2), std::string(p3), std::string(p4),
-                    std::to_string(player ? player->CashAmount() : 0), sceneType,
-                    std::to_string(player ? player->ProgressedLevelCount() : 0),
-                    std::to_string(player ? player->LifetimeCashAmount() : 0),
-                    std::to_string(player ? player->CouponAmount() : 0)});
+                    std::to_string(player ? player->Wallet().cashAmount : 0), sceneType,
+                    std::to_string(player ? player->Record().numberOfProgressedLevel : 0),
+                    std::to_string(player ? player->Wallet().lifeTimeCashAmount : 0),
+                    std::to_string(player ? player->Wallet().couponAmount : 0)});
 }
 
 void GameSingleton::SubmitFailSaveProgress(std::string_view title, std::string_view reason) {

@@ -52,7 +52,7 @@ public:
 
     // Analytics. Design events carry, after the caller's four parameters, the player's cash, the current
     // scene's MySceneType name, the progressed-level count, lifetime cash and coupons, read when sent
-    // (zeros when no player is registered with PlayerStats). "Scene name" below is the active scene's.
+    // (zeros when the running mart has no player). "Scene name" below is the active scene's.
     static void SubmitDesignEvent(std::string_view eventName, std::string_view p1 = "", std::string_view p2 = "",
                                   std::string_view p3 = "", std::string_view p4 = "");
     // A design event named `title` with `reason` as its only field.

@@ -1,6 +1,6 @@
 #include "game/mart/InputItemPool.h"
 
-#include "game/mart/MartLinks.h"
+#include "game/goods/MyObjectController.h"
 #include "platform/core/Log.h"
 
 PLUMBURY_REGISTER_COMPONENT(InputItemPool)
@@ -8,7 +8,7 @@ PLUMBURY_REGISTER_COMPONENT(InputItemPool)
 GameObject* InputItemPool::GetObject(MyObjectType type) {
     GameObject* obj = GameObjectPool::Get();
     if (!obj) return nullptr;
-    if (auto* goods = obj->GetComponent<PooledGoods>()) {
+    if (auto* goods = obj->GetComponent<MyObjectController>()) {
         goods->ResetObjectForPooling();
         goods->SetType(type);
     } else {

@@ -10,8 +10,7 @@ class MyObjectController;
 class InputItemPool : public GameObjectPool {
     PLUMBURY_COMPONENT(InputItemPool, GameObjectPool)
 public:
-    // A pooled good, activated, reset for reuse and given `type` (through its PooledGoods side). Null
-    // without a template.
+    // A pooled good, activated, reset for reuse and given `type`. Null without a template.
     GameObject* GetObject(MyObjectType type);
     // The same, as the store layer's goods class (instantiated there).
     template <class Goods = MyObjectController>

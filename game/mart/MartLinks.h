@@ -1,36 +1,15 @@
 #pragma once
-// What the foundation asks of classes in the layers above it (store, characters, screens), which build on
-// it and so cannot be included here. Each interface is implemented by the class named in its comment; the
-// foundation finds it on the object that class registered with GameManager (or, for app-wide ones, in the
-// scene) and skips the call, with a warning, when nothing implements it.
+// What the mart manager, the pools and the goods ask of classes not built yet. Each interface is
+// implemented by the class named in its comment and goes when that class is built; until then it is found
+// on the object that class registers with GameManager (or in the scene), and a call finds nothing.
 
 #include "game/mart/SceneTypes.h"
 #include "game/mart/SharedTypes.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
-class Camera;
-
-// The player character (PlayerHumanController).
-class MartPlayerLink {
-public:
-    virtual ~MartPlayerLink() = default;
-    // Progress steps made in the first mart.
-    virtual int GetMart1Completion() const = 0;
-    // Leaves play for the 3D map, the van standing at `position`; and back.
-    virtual void GoIntoMapMode(Vec3 position) = 0;
-    virtual void GoIntoPlayMode() = 0;
-};
-
-// The camera rig (CameraController).
-class MartCameraLink {
-public:
-    virtual ~MartCameraLink() = default;
-    // The camera that world-space canvases face; null before the rig has one.
-    virtual Camera* UiCamera() const = 0;
-};
-
 // The 3D city map (Map3DController, on the map template).
+// Goes when the 3D map is built (issue 25).
 class MartMapLink {
 public:
     virtual ~MartMapLink() = default;
@@ -38,29 +17,11 @@ public:
     virtual Vec3 GetPositionForScene(MySceneType sceneType) const = 0;
 };
 
-// The app-wide goods catalogue (MyObjectManager), told of every mart start.
-class GoodsCatalogueLink {
-public:
-    virtual ~GoodsCatalogueLink() = default;
-    // A new scene has a new event bus: the catalogue subscribes its save again.
-    virtual void NewSceneStartListeningToSaveAgain() = 0;
-    virtual void SetCurrentScene(int sceneIndex) = 0;
-};
-
-// The mart's progress record (ProgressManager): the boosts that act on every station of a kind at once.
-class MartBoostLink {
-public:
-    virtual ~MartBoostLink() = default;
-    virtual void ActivateCashierBoostParticle(float duration) = 0;
-    virtual void DeactivateCashierBoostParticle() = 0;
-    virtual void SpeedUpAllFactoryBy(float amount, float duration) = 0;
-    virtual void SpeedUpAllWorkersBy(float amount, float duration) = 0;
-};
-
 // A station that the mart-wide boosts act on: cashier desks (BoostCashier, ResumeToNormal), factories
 // (SpeedUpFactoryBy), hired shelf workers, chefs and farmers (BoostSpeedBy) and hired cashiers
 // (BoostWorkingSpeed). Each overrides the boosts it takes; the others do nothing. Durations in seconds of
 // game time.
+// Goes when factories, desks and workers are built and take the boosts by direct calls (issues 13, 14, 17).
 class MartBoostReceiver {
 public:
     virtual ~MartBoostReceiver() = default;
@@ -71,25 +32,8 @@ public:
     virtual void BoostWorkingSpeed(float duration) {}
 };
 
-// A goods object handed out by the goods pools (MyObjectController).
-class PooledGoods {
-public:
-    virtual ~PooledGoods() = default;
-    // Back to a fresh good: tweens killed, mesh shown, not picked up, no slot or factory, original scale.
-    virtual void ResetObjectForPooling() = 0;
-    virtual void SetType(MyObjectType type) = 0;
-    virtual MyObjectType GetObjectType() const = 0;
-};
-
-// A pooled object that is made ready again before each reuse: world billboards (CWRequirementController)
-// and packing boxes (BoxController).
-class PooledForNewUse {
-public:
-    virtual ~PooledForNewUse() = default;
-    virtual void ResetForNewUse() = 0;
-};
-
 // Marks a customer agent (CustomerAgentController): the customer pool adopts the ones placed in the scene.
+// Goes when the customers are built (issue 14).
 class PooledCustomer {
 public:
     virtual ~PooledCustomer() = default;

@@ -1,6 +1,6 @@
 #include "game/mart/MyObjectPool.h"
 
-#include "game/mart/MartLinks.h"
+#include "game/goods/MyObjectController.h"
 #include "platform/core/Log.h"
 
 PLUMBURY_REGISTER_COMPONENT(MyObjectPool)
@@ -32,7 +32,7 @@ GameObject* MyObjectPool::GetObject(MyObjectType type) {
 }
 
 void MyObjectPool::Prepare(GameObject& obj, MyObjectType type) {
-    auto* goods = obj.GetComponent<PooledGoods>();
+    auto* goods = obj.GetComponent<MyObjectController>();
     if (!goods) {
         Log::Warning("MyObjectPool: member \"" + obj.Name() + "\" is no goods object");
         return;

@@ -11,7 +11,7 @@ class MyObjectController;
 class MyObjectPool : public Component {
     PLUMBURY_COMPONENT(MyObjectPool, Component)
 public:
-    // Editor-set: an object carrying the goods component (a PooledGoods).
+    // Editor-set: an object carrying the goods component (MyObjectController).
     Handle<GameObject> prefab;
     int preloadAmount = 0;
 

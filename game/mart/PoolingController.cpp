@@ -1,7 +1,8 @@
 #include "game/mart/PoolingController.h"
 
 #include "game/mart/GameManager.h"
-#include "game/mart/MartLinks.h"
+#include "game/goods/MyObjectController.h"
+#include "game/stations/BoxController.h"
 #include "platform/visuals/Particles.h"
 
 PLUMBURY_REGISTER_COMPONENT(PoolingController)
@@ -43,7 +44,6 @@ GameObject* PoolingController::GetPooledCommUIObject(const GameObject& original,
     servesParticles_ = false;
 
     if (GameObject* obj = PoolPolicy::FirstFree(objectList)) {
-        if (auto* reusable = obj->GetComponent<PooledForNewUse>()) reusable->ResetForNewUse();
         obj->SetActive(true);
         return obj;
     }
@@ -58,7 +58,7 @@ GameObject* PoolingController::GetPooledCommUIObject(const GameObject& original,
 GameObject* PoolingController::GetPooledBoxObject(const GameObject& original) {
     if (GameObject* obj = PoolPolicy::FirstFree(objectList)) {
         obj->SetActive(true);
-        if (auto* reusable = obj->GetComponent<PooledForNewUse>()) reusable->ResetForNewUse();
+        if (auto* box = obj->GetComponent<BoxController>()) box->ResetForNewUse();
         return obj;
     }
     GameObject* copy = PoolPolicy::Grow(objectList, &original, nullptr, "PoolingController");
@@ -67,10 +67,10 @@ GameObject* PoolingController::GetPooledBoxObject(const GameObject& original) {
 }
 
 GameObject* PoolingController::GetPooledObjectObject(const GameObject& original) {
-    if (auto* goods = original.GetComponent<PooledGoods>()) objectPooledtype = goods->GetObjectType();
+    if (auto* goods = original.GetComponent<MyObjectController>()) objectPooledtype = goods->GetObjectType();
     if (GameObject* obj = PoolPolicy::FirstFree(objectList)) {
         obj->SetActive(true);
-        if (auto* goods = obj->GetComponent<PooledGoods>()) goods->ResetObjectForPooling();
+        if (auto* goods = obj->GetComponent<MyObjectController>()) goods->ResetObjectForPooling();
         return obj;
     }
     GameObject* copy = PoolPolicy::Grow(objectList, &original, nullptr, "PoolingController");

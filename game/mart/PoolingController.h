@@ -32,8 +32,8 @@ public:
     // at the scene's top. The caller places and plays it.
     ParticleSystem* GetPooledParticleSystem(const ParticleSystem& original, Particletype type);
 
-    // World billboards. A reused one gets ResetForNewUse() (its PooledForNewUse side) and is activated; a
-    // new one is made under the manager's mat label holder, or its rewarded-video holder for AdsUI.
+    // World billboards. A reused one is activated (it readies itself once its class exists); a new one is
+    // made under the manager's mat label holder, or its rewarded-video holder for AdsUI.
     GameObject* GetPooledCommUIObject(const GameObject& original, CommUItype type);
     template <class Billboard = CWRequirementController>
     Billboard* GetPooledCommUI(const GameObject& original, CommUItype type) {

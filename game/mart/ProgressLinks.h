@@ -1,10 +1,8 @@
 #pragma once
-// What the progress record (ProgressManager) and the unlock-chain builder (ProgressionData) ask of the
-// stations and managers of the layers above (store, characters, screens), which build on the foundation
-// and so cannot be included here. Each interface is mixed into the class named in its comment beside that
-// class's own base (MasterController, MatController, PlayerController...), so those hierarchies stay as
-// they are; the foundation reaches it by a cross-cast on the component and passes by components that do
-// not implement it.
+// What the progress record (ProgressManager) and the unlock-chain builder (ProgressionData) ask of stations
+// and managers not built yet. Each interface is mixed into the class named in its comment beside that
+// class's own base (MasterController, MatController...) and goes when that class is built; until then the
+// registry reaches it by a cross-cast on the component and passes by components that do not implement it.
 
 #include <string>
 #include <string_view>
@@ -18,6 +16,7 @@ class GameObject;
 class Transform;
 
 // A production building: FactoryController and every kind of it (machines, pens, pond, plots, harvester).
+// Goes when the factories are built (issue 13).
 class FactoryLink {
 public:
     virtual ~FactoryLink() = default;
@@ -31,6 +30,7 @@ public:
 };
 
 // A shelf or fridge (ShelfController).
+// Goes when the shelves are built (issue 13).
 class ShelfLink {
 public:
     virtual ~ShelfLink() = default;
@@ -42,6 +42,7 @@ public:
 };
 
 // A cashier desk (CashierController).
+// Goes when the cashier desks are built (issue 14).
 class CashierDeskLink {
 public:
     virtual ~CashierDeskLink() = default;
@@ -50,6 +51,7 @@ public:
 };
 
 // A hired carrier: shelf stocker, chef or farmer (PlayerWorkerAgentController and its kinds).
+// Goes when the hired workers are built (issue 17).
 class WorkerLink {
 public:
     virtual ~WorkerLink() = default;
@@ -62,18 +64,21 @@ public:
 };
 
 // A hired cashier (WorkerCashierController).
+// Goes when the hired cashiers are built (issue 17).
 class HiredCashierLink {
 public:
     virtual ~HiredCashierLink() = default;
 };
 
 // The van to the next mart (MatNextStore).
+// Goes when the van is built (issue 18).
 class NextMartVanLink {
 public:
     virtual ~NextMartVanLink() = default;
 };
 
 // A store tile (StoreTileController).
+// Goes when the store tiles are built (issue 18).
 class StoreTileLink {
 public:
     virtual ~StoreTileLink() = default;
@@ -81,15 +86,10 @@ public:
     virtual Transform& GetZoomOutHighlightTransform() = 0;
 };
 
-// A trash bin (TrashBinController).
-class TrashBinLink {
-public:
-    virtual ~TrashBinLink() = default;
-};
-
 // An unlock mat (MatActivateController and its kinds, all of them MasterControllers). The registry numbers
 // and reads them; the chain builder prices them and wires what they show when paid. Prices and paid
 // amounts are whole cash units.
+// Goes when the unlock mats are built (issue 16).
 class UnlockMatLink {
 public:
     virtual ~UnlockMatLink() = default;
@@ -118,23 +118,4 @@ public:
     // The card of an upgrade mat (MatUnlockUpgradeController): the localization term of the name shown and
     // the picture. Plain mats have no card.
     virtual void SetUpgradeCard(std::string_view upgradeType, const AssetAddress& upgradeImage) {}
-};
-
-// The player character (PlayerHumanController): its levels and the current mart's record.
-class ProgressPlayerLink {
-public:
-    virtual ~ProgressPlayerLink() = default;
-    virtual void UpdateCompletionRate(int total, int progress) = 0;
-    virtual int GetHighestExtraCash() const = 0;  // highestExtraCash
-    virtual void SetHighestExtraCash(int amount) = 0;
-    virtual int GetNumberOfProgressedLevel() const = 0;  // numberOfProgressedLevel
-    virtual void IncreaseNumberOfProgressLevel(int amount) = 0;
-    virtual int GetCurrentSceneMaxIdleIncome() const = 0;
-};
-
-// The camera rig (CameraController): a highlight at once.
-class HighlightCameraLink {
-public:
-    virtual ~HighlightCameraLink() = default;
-    virtual void ImmediateHighlightFor(Transform& tracking) = 0;
 };

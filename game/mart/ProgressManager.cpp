@@ -11,6 +11,10 @@
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/MartBoosts.h"
+#include "game/mart/SaveFiles.h"
+#include "game/people/CameraController.h"
+#include "game/people/PlayerHumanController.h"
+#include "game/stations/TrashBinController.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
@@ -92,7 +96,7 @@ void ProgressManager::Awake() {
     _saveFileName = GameManager::GetFileSaveName();
     _saveMatFileName = GameManager::GetMatFileSaveName();
     CollectStations();
-    _saveProgressFileName = _saveFileName.empty() ? std::string() : "PM" + _saveFileName;
+    _saveProgressFileName = GameManager::GetProgressFileSaveName();
     LoadData();
     ExtendAmountLists();
 }
@@ -104,7 +108,7 @@ void ProgressManager::Start() {
     if (!GameSingleton::ShouldSendNotification() && currentNumberOfMachines > 0)
         GameSingleton::ShouldStartSendingNotification();
     NumberWorkers();
-    if (ProgressPlayerLink* player = Player())
+    if (PlayerHumanController* player = Player(false))
         currentMartDoubleMaxIdleIncome = Saturate(2LL * player->GetCurrentSceneMaxIdleIncome());
 }
 
@@ -121,8 +125,8 @@ void ProgressManager::Update() {
 
 void ProgressManager::LoadData() {
     // Each file in its own guarded step, so one that fails is restored itself and the others still load.
-    CacheFile(kLegacyFileName, kLegacyKeyCount);
-    CacheFile(kPlayerFileName, kPlayerKeyCount);
+    CacheFile(SaveFiles::kLegacy, kLegacyKeyCount);
+    CacheFile(SaveFiles::kPlayer, kPlayerKeyCount);
     CacheFile(_saveFileName, _saveFileName);
     CacheFile(_saveMatFileName, _saveMatFileName);
     CacheFile(_saveProgressFileName, "");
@@ -130,7 +134,7 @@ void ProgressManager::LoadData() {
     SaveStore& store = SaveStore::Instance();
     RecordView view{*this};
     std::string from;
-    for (const std::string& file : {_saveProgressFileName, _saveFileName, std::string(kLegacyFileName)}) {
+    for (const std::string& file : {_saveProgressFileName, _saveFileName, std::string(SaveFiles::kLegacy)}) {
         if (file.empty() || !store.KeyExists(file, _saveKeyName)) continue;
         SaveResult loaded = store.Load(file, _saveKeyName, view);
         if (!loaded) Log::Warning(loaded.message);
@@ -138,7 +142,7 @@ void ProgressManager::LoadData() {
         break;
     }
     ValidateRecord();
-    if (from == kLegacyFileName) SaveData();
+    if (from == SaveFiles::kLegacy) SaveData();
     SetOutInitialCash();
 }
 
@@ -271,7 +275,7 @@ void ProgressManager::ReportWrites(const std::vector<SaveResult>& results) {
 }
 
 void ProgressManager::SavePlayerGame(bool callTrigger) {
-    ReportWrites({WriteGuarded(kPlayerFileName, kPlayerKeyCount, callTrigger)});
+    ReportWrites({WriteGuarded(SaveFiles::kPlayer, kPlayerKeyCount, callTrigger)});
 }
 
 void ProgressManager::SaveSceneGame() { ReportWrites({WriteGuarded(_saveFileName, _saveFileName, false)}); }
@@ -289,7 +293,7 @@ void ProgressManager::SaveAllFiles() {
     std::vector<SaveResult> results;
     SaveResult mat = WriteGuarded(_saveMatFileName, _saveMatFileName, false);
     results.push_back(mat);
-    results.push_back(WriteGuarded(kPlayerFileName, kPlayerKeyCount, true));
+    results.push_back(WriteGuarded(SaveFiles::kPlayer, kPlayerKeyCount, true));
     results.push_back(WriteGuarded(_saveFileName, _saveFileName, false));
     // The record first, so the levels of the mat just paid reach storage with the mat file.
     SaveData();
@@ -311,7 +315,7 @@ void ProgressManager::SaveGame() {
     EventManager::TriggerEvent("StartSaving");
     SaveData();
     std::vector<SaveResult> results;
-    results.push_back(WriteGuarded(kPlayerFileName, kPlayerKeyCount, true));
+    results.push_back(WriteGuarded(SaveFiles::kPlayer, kPlayerKeyCount, true));
     if (!_saveProgressFileName.empty() && SaveStore::Instance().FileExists(_saveProgressFileName))
         results.push_back(WriteFile(_saveProgressFileName));
     if (shouldSaveMatFile) {
@@ -509,7 +513,7 @@ void ProgressManager::NextLevelMatUnlock(int matIndex, int pricePaid) {
 }
 
 void ProgressManager::NextLevel() {
-    ProgressPlayerLink* player = Player();
+    PlayerHumanController* player = Player(true);
     GameSingleton::SubmitGAProgressionCompleted("OverallLevel", player ? player->GetNumberOfProgressedLevel() : 0);
     if (player) player->IncreaseNumberOfProgressLevel(1);
     ++currentLevel;
@@ -606,10 +610,15 @@ Transform* ProgressManager::GetCashierTransform() const {
 }
 
 void ProgressManager::ShowTrashBin() {
-    auto* bin = dynamic_cast<Component*>(GetComponentInChildren<TrashBinLink>(false));
+    TrashBinController* bin = GetComponentInChildren<TrashBinController>(false);
+    if (!bin) return;
     const GameManager* gm = GameManager::instance.Get();
-    auto* camera = gm ? LinkOf<HighlightCameraLink>(gm->cameraInstance) : nullptr;
-    if (bin && camera) camera->ImmediateHighlightFor(bin->transform());
+    CameraController* camera = gm ? gm->cameraInstance.Get() : nullptr;
+    if (!camera) {
+        if (gm) gm->ReportMissingReference("cameraInstance");
+        return;
+    }
+    camera->ImmediateHighlightFor(bin->transform());
 }
 
 void ProgressManager::CheckPlayerProgress() {
@@ -625,7 +634,7 @@ void ProgressManager::CheckPlayerProgress() {
     }
     for (const auto& h : allWorkerList)
         if (auto* w = LinkAt<WorkerLink>(h)) done += static_cast<long long>(w->GetSpeedLevel()) + w->GetStackLevel();
-    if (ProgressPlayerLink* player = Player()) player->UpdateCompletionRate(Saturate(total), Saturate(done));
+    if (PlayerHumanController* player = Player(false)) player->UpdateCompletionRate(Saturate(total), Saturate(done));
 }
 
 int ProgressManager::GetCurrentMinimumMatActivateCost() {
@@ -647,7 +656,7 @@ int ProgressManager::GetCurrentMinimumMatActivateCost() {
                                   : nullptr;
         m = last ? last->GetPrice() : currentMartDoubleMaxIdleIncome;
     }
-    if (ProgressPlayerLink* player = Player()) {
+    if (PlayerHumanController* player = Player(true)) {
         if (m >= player->GetHighestExtraCash()) player->SetHighestExtraCash(Saturate(m));
         else m = player->GetHighestExtraCash();
     }
@@ -676,11 +685,13 @@ void ProgressManager::SpeedUpAllWorkersBy(float amount, float duration) {
     MartBoosts::SpeedUpAllWorkersBy(workerShelfList, workerChefList, workerFarmerList, workerCashierList, amount, duration);
 }
 
-// ================================================================ Links
+// ================================================================ Player and HUD
 
-ProgressPlayerLink* ProgressManager::Player() const {
+PlayerHumanController* ProgressManager::Player(bool required) const {
     const GameManager* gm = GameManager::instance.Get();
-    return gm ? LinkOf<ProgressPlayerLink>(gm->playerHumanInstance) : nullptr;
+    PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr;
+    if (!player && required && gm) gm->ReportMissingReference("playerHumanInstance");
+    return player;
 }
 
 CanvasManager* ProgressManager::Hud() const {

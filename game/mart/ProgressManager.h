@@ -7,28 +7,27 @@
 // the completion rate and the extra-cash amount. One per mart scene, on the object of ProgressionData and
 // ShelfManager, above every station; created right after GameManager.
 //
-// Stations of the layers above report to it through the interfaces of ProgressLinks.h; the lists below
-// hold handles of those stations' components.
+// Stations not built yet report to it through the interfaces of ProgressLinks.h; the lists below hold
+// handles of the stations' components.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "game/mart/MartLinks.h"
 #include "game/mart/ProgressLinks.h"
 #include "game/mart/SharedTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SaveStore.h"
 
 class CanvasManager;
+class PlayerHumanController;
 
-class ProgressManager : public Component, public MartBoostLink {
+class ProgressManager : public Component {
     PLUMBURY_COMPONENT(ProgressManager, Component)
 public:
     // Files and preference keys
-    static constexpr const char* kLegacyFileName = "SaveFile.es3";  // older versions' single file; read only
-    static constexpr const char* kPlayerFileName = "Player.es3";
+    // The file names: SaveFiles.h for the shared ones, the mart table for the mart's own.
     static constexpr const char* kPlayerKeyCount = "NumSaveKeysPlayers";
     static constexpr const char* kLegacyKeyCount = "NumSaveKeys";  // read only
     static constexpr const char* kSaveFailedTitle = "Save Failed";
@@ -187,10 +186,10 @@ public:
     void CheckPlayerProgress();
 
     // Mart-wide boosts
-    void ActivateCashierBoostParticle(float duration) override;
-    void DeactivateCashierBoostParticle() override;
-    void SpeedUpAllFactoryBy(float amount, float duration) override;
-    void SpeedUpAllWorkersBy(float amount, float duration) override;
+    void ActivateCashierBoostParticle(float duration);
+    void DeactivateCashierBoostParticle();
+    void SpeedUpAllFactoryBy(float amount, float duration);
+    void SpeedUpAllWorkersBy(float amount, float duration);
 
     // A registry list seen as the stations' own class (entries of another class, or gone, are left out).
     template <class T>
@@ -221,7 +220,9 @@ private:
     void RebuildUnlockLists();
     void AddDemandIfSold(MyObjectType type);
     void RaiseWorkerCounter(int& counter, bool clearsUpgradeBadge);
-    ProgressPlayerLink* Player() const;
+    // The mart's player. `required`: the call cannot do its work without one, so a missing player is
+    // reported once; the start step only copies numbers to a player that is there.
+    PlayerHumanController* Player(bool required) const;
     CanvasManager* Hud() const;
 };
 

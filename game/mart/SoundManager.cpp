@@ -4,6 +4,7 @@
 
 #include "game/mart/GameManager.h"
 #include "game/mart/PersistentSingleton.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/scenes/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -345,7 +346,7 @@ void SoundManager::PlayCashBurst(Vec3 position, int index) {
 Vec3 SoundManager::PlayerPositionOr(Vec3 fallback) const {
     GameManager* gm = GameManager::instance.Get();
     if (!gm) return fallback;
-    auto* player = dynamic_cast<Component*>(Object::Find(gm->playerHumanInstance.Id()));
+    PlayerHumanController* player = gm->playerHumanInstance.Get();
     return player ? player->transform().Position() : fallback;
 }
 

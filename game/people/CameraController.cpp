@@ -70,7 +70,9 @@ void CameraController::Focus(const Handle<VirtualCamera>& camera, Transform& tar
 
 void CameraController::TakeAwayPlayerControlFor(float seconds) {
     GameManager* gm = GameManager::instance.Get();
-    if (PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr) player->TakeAwayControlFor(seconds);
+    if (!gm) return;
+    if (PlayerHumanController* player = gm->playerHumanInstance.Get()) player->TakeAwayControlFor(seconds);
+    else gm->ReportMissingReference("playerHumanInstance");
 }
 
 void CameraController::CancelSteps() {

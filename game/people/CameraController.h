@@ -7,12 +7,10 @@
 // steps of the previous one, so the latest request wins.
 
 #include "game/people/CharacterLinks.h"
-#include "game/mart/MartLinks.h"
-#include "game/mart/ProgressLinks.h"
 #include "platform/visuals/Camera.h"
 #include "platform/motion/VirtualCamera.h"
 
-class CameraController : public Component, public MartCameraLink, public HighlightCameraLink {
+class CameraController : public Component {
     PLUMBURY_COMPONENT(CameraController, Component)
 public:
     static constexpr int kUiLayerBit = 1 << 5;  // the UI layer in culling masks
@@ -38,7 +36,7 @@ public:
     static void RegisterMethods(MethodTable& t);
 
     // Highlights with a timed return
-    void ImmediateHighlightFor(Transform& tracking) override;
+    void ImmediateHighlightFor(Transform& tracking);
     // An unlock mat's core item: the highlight starts 1 s later.
     void TurnOnHighlightCamFor(Transform& tracking);
     // Two core items: the first shown for the highlight's time, then the second; starts 1 s later.
@@ -64,7 +62,7 @@ public:
     // UI camera object off and the UI layer drawn by the rendering camera instead; and back.
     void DisableUICam();
     void EnableUICam();
-    Camera* UiCamera() const override;
+    Camera* UiCamera() const;
 
     // Steps run by name
     void StartTheHighlight();

@@ -1,16 +1,15 @@
 #pragma once
-// What the characters ask of classes they cannot name: the map cards of the screens layer above, and
-// characters of this layer built later (cashier desks, thief radar, the customer director).
-// Each interface is mixed into the class named in its comment; the characters find it on the object that
-// class registered with GameManager (LinkOf in game/mart/MartLinks.h) or on a handle set in the scene,
-// and skip the call when nothing implements it.
+// What the characters ask of classes not built yet: cashier desks, the radar arrows, the hat and skin
+// managers and the customer director. Each interface is mixed into the class named in its comment and goes
+// when that class is built; until then the characters find it on the object that class registers with
+// GameManager (LinkOf in game/mart/MartLinks.h) or on a handle set in the scene, and skip the call when
+// nothing implements it.
 
 #include "game/mart/MartLinks.h"
 #include "platform/core/Engine.h"
 
-class JoystickInput;
-
 // A cashier desk as a carrier stepping up to it sees it (CashierController).
+// Goes when the cashier desks are built (issue 14).
 class DeskStepLink {
 public:
     virtual ~DeskStepLink() = default;
@@ -20,6 +19,7 @@ public:
 
 // A radar arrow over the player: the thief radar (ThiefRadarController) and the tutorial's objective
 // arrow (ObjectiveRadarController). It is shown and hidden by activating its object.
+// Goes when the thieves and the tutorial tasks are built (issue 19).
 class RadarLink {
 public:
     virtual ~RadarLink() = default;
@@ -28,12 +28,14 @@ public:
 
 // The hat and skin managers (HatManager, SkinManager), app-wide: they put the chosen hat or skin on the
 // character's meshes.
+// Goes when the hats and skins are built (issue 26).
 class HatPreferenceLink {
 public:
     virtual ~HatPreferenceLink() = default;
     virtual void AssignHatPreference(GameObject& hatMesh) = 0;
 };
 
+// Goes when the hats and skins are built (issue 26).
 class SkinPreferenceLink {
 public:
     virtual ~SkinPreferenceLink() = default;
@@ -41,6 +43,7 @@ public:
 };
 
 // The customer director (CustomerManager): the thief of the running visit.
+// Goes when the thieves are built (issue 19).
 class ThiefSourceLink {
 public:
     virtual ~ThiefSourceLink() = default;

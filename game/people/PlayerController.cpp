@@ -4,6 +4,7 @@
 
 #include "game/mart/CashMath.h"
 #include "game/people/CharacterLinks.h"
+#include "game/stations/StoreLinks.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
@@ -446,8 +447,9 @@ void PlayerController::UpdateWorkerStack() {
 
 void PlayerController::IncreaseCompletionMart() {
     GameManager* gm = GameManager::instance.Get();
-    if (PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr)
-        player->IncreaseNumberOfProgressLevel(1);
+    if (!gm) return;
+    if (PlayerHumanController* player = gm->playerHumanInstance.Get()) player->IncreaseNumberOfProgressLevel(1);
+    else gm->ReportMissingReference("playerHumanInstance");
 }
 
 void PlayerController::UpgradeCarryingLimit() {

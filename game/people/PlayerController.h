@@ -13,14 +13,13 @@
 #include "game/mart/SharedTypes.h"
 #include "platform/motion/Animation.h"
 #include "platform/visuals/Particles.h"
-#include "game/stations/StoreLinks.h"
 
 class Collider;
 class MatController;
 class MatOutputController;
 class MyObjectController;
 
-class PlayerController : public MasterController, public CarrierLink {
+class PlayerController : public MasterController {
     PLUMBURY_COMPONENT(PlayerController, MasterController)
 public:
     // Collider layers the carrier reacts to, shared by the whole game.
@@ -123,8 +122,8 @@ public:
     void DropOff();
     // Leaving an input mat, also called by an unlock mat that completes under the carrier.
     void OnTriggerExitCalledByMatInput(MatController& matController);
-    // CarrierLink: an item has landed on the stack.
-    void AfterPickUpAnim() override;
+    // An item has landed on the stack: clears isPickingUpAnimating, so drop-off may go on.
+    void AfterPickUpAnim();
     // An item is still in the air and holds drop-off back.
     bool IsPickUpFlightBlocking() const;
     // Height on the stack of the next item taken, in the carrying slot's space.
@@ -165,8 +164,8 @@ public:
     virtual int GetWorkerRankRequirement(UpgradeType upgradeType) { return 0; }
     virtual int GetWorkerSpeedUpgradePrice() { return CalculateSpeedUpgradePrice(); }
     virtual int CalculateStackUpgradePrice();
-    // CarrierLink: cash collected; only the player counts it.
-    void AddCash(int amount) override {}
+    // One cash note collected from a pile; one note is one unit of cash. Only the player counts it.
+    virtual void AddCash(int amount) {}
     virtual bool IsUnlocked() { return false; }
     virtual int GetCurrentLevel() { return 0; }
     virtual void UpdateSaveFileName() {}

@@ -6,7 +6,6 @@
 #include <numbers>
 
 #include "game/hud/CanvasManager.h"
-#include "game/people/CameraController.h"
 #include "game/mart/CashMath.h"
 #include "game/people/JoystickInput.h"
 #include "game/mart/EventManager.h"
@@ -19,7 +18,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
-#include "platform/storage/SaveStore.h"
 #include "game/stations/MatController.h"
 #include "game/stations/MatOutputController.h"
 #include "game/goods/MyObjectController.h"
@@ -29,74 +27,14 @@ PLUMBURY_REGISTER_COMPONENT(PlayerHumanController)
 namespace {
 constexpr float kSaveInitialCashDelay = 1;  // after the last loose coin
 constexpr float kShowHintDelay = 5;
-constexpr double kNetDuration = 0.25;
-constexpr double kCatchMoveDuration = 0.75;
-constexpr double kVanShrinkDuration = 0.1;
-constexpr double kVanGrowDuration = 0.2;
 constexpr double kDisappearDuration = 0.5;
 constexpr double kMaxHideDuration = 0.08;
 constexpr float kHiddenStackY = -100;  // the stack slot's local height while out of sight
-
-using PHC = PlayerHumanController;
-
-// The scenes with a completion record, each with its completion and total fields.
-struct MartRecordSlot {
-    MySceneType scene;
-    int PHC::*completion;
-    int PHC::*total;
-};
-constexpr MartRecordSlot kMartRecords[PHC::kRecordScenes] = {
-    {MySceneType::Store1, &PHC::mart1Completion, &PHC::mart1TotalMat},
-    {MySceneType::Store2, &PHC::mart2Completion, &PHC::mart2TotalMat},
-    {MySceneType::Store3, &PHC::mart3Completion, &PHC::mart3TotalMat},
-    {MySceneType::ValScene, &PHC::martValCompletion, &PHC::martValTotalMat},
-    {MySceneType::EasScene, &PHC::martEasCompletion, &PHC::martEasTotalMat},
-    {MySceneType::Store4, &PHC::mart4Completion, &PHC::mart4TotalMat},
-    {MySceneType::Store5, &PHC::mart5Completion, &PHC::mart5TotalMat},
-    {MySceneType::Store6, &PHC::mart6Completion, &PHC::mart6TotalMat},
-    {MySceneType::Store7, &PHC::mart7Completion, &PHC::mart7TotalMat},
-    {MySceneType::Store8, &PHC::mart8Completion, &PHC::mart8TotalMat},
-    {MySceneType::Store9, &PHC::mart9Completion, &PHC::mart9TotalMat},
-    {MySceneType::Store10, &PHC::mart10Completion, &PHC::mart10TotalMat},
-    {MySceneType::Store11, &PHC::mart11Completion, &PHC::mart11TotalMat},
-    {MySceneType::ChristmasScene, &PHC::martChristCompletion, &PHC::martChristTotalMat},
-    {MySceneType::Store12, &PHC::mart12Completion, &PHC::mart12TotalMat},
-    {MySceneType::CNYScene, &PHC::martCNYCompletion, &PHC::martCNYTotalMat},
-    {MySceneType::Store13, &PHC::mart13Completion, &PHC::mart13TotalMat},
-    {MySceneType::AnnivScene, &PHC::martAnnivCompletion, &PHC::martAnnivTotalMat},
-    {MySceneType::Store14, &PHC::mart14Completion, &PHC::mart14TotalMat},
-};
-
-// The van flag of mart n at index n - 1.
-constexpr bool PHC::*kVanFlags[13] = {
-    &PHC::hasUnlockedVan,       &PHC::hasUnlockedVanMart2,  &PHC::hasUnlockedVanMart3,  &PHC::hasUnlockedVanMart4,
-    &PHC::hasUnlockedVanMart5,  &PHC::hasUnlockedVanMart6,  &PHC::hasUnlockedVanMart7,  &PHC::hasUnlockedVanMart8,
-    &PHC::hasUnlockedVanMart9,  &PHC::hasUnlockedVanMart10, &PHC::hasUnlockedVanMart11, &PHC::hasUnlockedVanMart12,
-    &PHC::hasUnlockedVanMart13,
-};
-
-// The regular marts in order: mart number 1 for Store1 .. 14 for Store14; 0 for any other scene.
-int MartNumber(MySceneType scene) {
-    constexpr MySceneType kOrder[PHC::kRegularMarts] = {
-        MySceneType::Store1,  MySceneType::Store2,  MySceneType::Store3,  MySceneType::Store4,  MySceneType::Store5,
-        MySceneType::Store6,  MySceneType::Store7,  MySceneType::Store8,  MySceneType::Store9,  MySceneType::Store10,
-        MySceneType::Store11, MySceneType::Store12, MySceneType::Store13, MySceneType::Store14,
-    };
-    for (int i = 0; i < PHC::kRegularMarts; ++i)
-        if (kOrder[i] == scene) return i + 1;
-    return 0;
-}
-
-bool IsSeasonal(MySceneType scene) { return GameManager::IsSeasonalMart(static_cast<int>(scene)); }
 
 // The other side of a radar link's object shown or hidden.
 void ShowObjectOf(const Handle<Component>& h, bool shown) {
     if (Component* c = h.Get()) c->gameObject().SetActive(shown);
 }
-
-// The trigger and bools a net chase plays, by name (looked up rarely).
-constexpr const char* kRunningNetTrigger = "Running_Net";
-constexpr const char* kCatchThiefTrigger = "CatchThief";
 }  // namespace
 
 // ================================================================ Fields
@@ -104,23 +42,16 @@ constexpr const char* kCatchThiefTrigger = "CatchThief";
 void PlayerHumanController::Fields(FieldVisitor& v) {
     Super::Fields(v);
     v("stickmanObj", stickmanObj);
-    v("vanCarObj", vanCarObj);
-    v("vanSmokePS", vanSmokePS);
     v("speedBoostLeft", speedBoostLeft);
     v("speedBoostRight", speedBoostRight);
     v("navMeshAgent", navMeshAgent);
-    v("thiefRadarInstance", thiefRadarInstance);
     v("objectiveRadarInstance", objectiveRadarInstance);
     v("hatMesh", hatMesh);
     v("skinnedMesh", skinnedMesh);
-    v("netTransform", netTransform);
-    v("dottedIndicatorObj", dottedIndicatorObj);
     v("cashSlotTransform", cashSlotTransform);
     v("joystick", joystick);
     v("rotateControlBy", rotateControlBy);
     v("increaseDropAmountRate", increaseDropAmountRate);
-    v("freezeThiefCaughtDuration", freezeThiefCaughtDuration);
-    v("distanceToThief", distanceToThief);
     v("pickingUpSFXList", pickingUpSFXList);
     v("droppingOffSFXList", droppingOffSFXList);
     v("cashDropOffSFX", cashDropOffSFX);
@@ -134,94 +65,19 @@ void PlayerHumanController::Fields(FieldVisitor& v) {
     v("playerLevelXP", playerLevelXP);
     v("currentXPRequirement", currentXPRequirement);
     v("stackUpgradePrice", stackUpgradePrice);
-    v("martMaxIdleIncomeList", martMaxIdleIncomeList);
-    v("mart1TotalMat", mart1TotalMat);
-    v("mart2TotalMat", mart2TotalMat);
-    v("mart3TotalMat", mart3TotalMat);
-    v("mart4TotalMat", mart4TotalMat);
-    v("mart5TotalMat", mart5TotalMat);
-    v("mart6TotalMat", mart6TotalMat);
-    v("mart7TotalMat", mart7TotalMat);
-    v("mart8TotalMat", mart8TotalMat);
-    v("mart9TotalMat", mart9TotalMat);
-    v("mart10TotalMat", mart10TotalMat);
-    v("mart11TotalMat", mart11TotalMat);
-    v("mart12TotalMat", mart12TotalMat);
-    v("mart13TotalMat", mart13TotalMat);
-    v("mart14TotalMat", mart14TotalMat);
-    v("martChristTotalMat", martChristTotalMat);
-    v("martCNYTotalMat", martCNYTotalMat);
-    v("martValTotalMat", martValTotalMat);
-    v("martEasTotalMat", martEasTotalMat);
-    v("martAnnivTotalMat", martAnnivTotalMat);
 }
-
-void PlayerHumanController::RecordFields(FieldVisitor& v) {
-    v("numberOfProgressedLevel", numberOfProgressedLevel);
-    v("mart1Completion", mart1Completion);
-    v("mart2Completion", mart2Completion);
-    v("mart3Completion", mart3Completion);
-    v("mart4Completion", mart4Completion);
-    v("mart5Completion", mart5Completion);
-    v("mart6Completion", mart6Completion);
-    v("mart7Completion", mart7Completion);
-    v("mart8Completion", mart8Completion);
-    v("mart9Completion", mart9Completion);
-    v("mart10Completion", mart10Completion);
-    v("mart11Completion", mart11Completion);
-    v("mart12Completion", mart12Completion);
-    v("mart13Completion", mart13Completion);
-    v("mart14Completion", mart14Completion);
-    v("martAnnivCompletion", martAnnivCompletion);
-    v("martChristCompletion", martChristCompletion);
-    v("martCNYCompletion", martCNYCompletion);
-    v("martValCompletion", martValCompletion);
-    v("martEasCompletion", martEasCompletion);
-    v("firstDropOff", firstDropOff);
-    v("firstPickUp", firstPickUp);
-    v("cashAmount", cashAmount);
-    v(kLifetimeCashKey, lifeTimeCashAmount);
-    v("gemAmount", gemAmount);
-    v("couponAmount", couponAmount);
-    v("highestExtraCash", highestExtraCash);
-    v("hasUnlockedVan", hasUnlockedVan);
-    v("hasUnlockedVanMart2", hasUnlockedVanMart2);
-    v("hasUnlockedVanMart3", hasUnlockedVanMart3);
-    v("hasUnlockedVanMart4", hasUnlockedVanMart4);
-    v("hasUnlockedVanMart5", hasUnlockedVanMart5);
-    v("hasUnlockedVanMart6", hasUnlockedVanMart6);
-    v("hasUnlockedVanMart7", hasUnlockedVanMart7);
-    v("hasUnlockedVanMart8", hasUnlockedVanMart8);
-    v("hasUnlockedVanMart9", hasUnlockedVanMart9);
-    v("hasUnlockedVanMart10", hasUnlockedVanMart10);
-    v("hasUnlockedVanMart11", hasUnlockedVanMart11);
-    v("hasUnlockedVanMart12", hasUnlockedVanMart12);
-    v("hasUnlockedVanMart13", hasUnlockedVanMart13);
-    v("hasCoffeeBeenRefunded", hasCoffeeBeenRefunded);
-    v("currentStackLevel", currentStackLevel);
-    v("currentSpeedLevel", currentSpeedLevel);
-}
-
-namespace {
-// The record as the save store sees it.
-struct PlayerRecordView {
-    PlayerHumanController& owner;
-    void Fields(FieldVisitor& v) { owner.RecordFields(v); }
-};
-}  // namespace
 
 void PlayerHumanController::RegisterMethods(MethodTable& t) {
     t.Bind("TurnOnControl", &PlayerHumanController::TurnOnControl);
     t.Bind("ShowHint", &PlayerHumanController::ShowHint);
     t.Bind("SaveGameForInitialCash", &PlayerHumanController::SaveGameForInitialCash);
-    t.Bind("TurnOffChasingThiefMode", &PlayerHumanController::TurnOffChasingThiefMode);
-    t.Bind("PulsatingCouponWithDelay", &PlayerHumanController::PulsatingCouponWithDelay);
     t.Bind("EnableAudioListener", &PlayerHumanController::EnableAudioListener);
 }
 
-// ================================================================ Links
+// ================================================================ References
 
-CanvasManager* PlayerHumanController::Hud() const {
+CanvasManager* PlayerHumanController::MartHud() {
+    // Test marts and the loading scene run without a HUD, so its absence stays quiet.
     GameManager* gm = GameManager::instance.Get();
     return gm ? gm->canvasManagerInstance.Get() : nullptr;
 }
@@ -234,47 +90,20 @@ void PlayerHumanController::TakeJoystick(JoystickInput* input) {
 
 ProgressManager* PlayerHumanController::Progress() const {
     GameManager* gm = GameManager::instance.Get();
-    return gm ? gm->progressManagerInstance.Get() : nullptr;
-}
-
-int PlayerHumanController::SceneIndex() const {
-    if (GameManager* gm = GameManager::instance.Get()) return gm->sceneIndex;
-    const Scene* scene = gameObject().GetScene();
-    return scene ? scene->BuildIndex() : 0;
-}
-
-int* PlayerHumanController::CompletionOf(MySceneType scene) {
-    for (const MartRecordSlot& slot : kMartRecords)
-        if (slot.scene == scene) return &(this->*slot.completion);
-    return nullptr;
-}
-
-const int* PlayerHumanController::CompletionOf(MySceneType scene) const {
-    return const_cast<PlayerHumanController*>(this)->CompletionOf(scene);
-}
-
-int* PlayerHumanController::TotalOf(MySceneType scene) {
-    for (const MartRecordSlot& slot : kMartRecords)
-        if (slot.scene == scene) return &(this->*slot.total);
-    return nullptr;
-}
-
-const int* PlayerHumanController::TotalOf(MySceneType scene) const {
-    return const_cast<PlayerHumanController*>(this)->TotalOf(scene);
-}
-
-bool* PlayerHumanController::VanFlag(int martNumber) {
-    return martNumber >= 1 && martNumber <= 13 ? &(this->*kVanFlags[martNumber - 1]) : nullptr;
-}
-
-const bool* PlayerHumanController::VanFlag(int martNumber) const {
-    return const_cast<PlayerHumanController*>(this)->VanFlag(martNumber);
+    ProgressManager* pm = gm ? gm->progressManagerInstance.Get() : nullptr;
+    if (gm && !pm) gm->ReportMissingReference("progressManagerInstance");
+    return pm;
 }
 
 // ================================================================ Creation and start
 
 void PlayerHumanController::Awake() {
     if (GameManager* gm = GameManager::instance.Get()) gm->playerHumanInstance = Handle<PlayerHumanController>(this);
+    // Every part is there before the record loads and the chase listens.
+    Wallet();
+    Record();
+    MapMode();
+    Chase();
     Super::Awake();
 }
 
@@ -284,33 +113,22 @@ void PlayerHumanController::OnExtraAwake() {
     if (NavMeshAgent* agent = navMeshAgent.Get()) agent->updateRotation = false;
     if (!joystick) {
         fixedJoystick = Prefs::Instance().GetInt(kFixedJoystickPref, 0) == 1;
-        if (CanvasManager* hud = Hud()) TakeJoystick(fixedJoystick ? hud->GetFixedJoystick() : hud->GetDynamicJoystick());
+        if (CanvasManager* hud = MartHud()) TakeJoystick(fixedJoystick ? hud->GetFixedJoystick() : hud->GetDynamicJoystick());
     }
     if (!xpLevel.empty()) {
         const size_t rank = static_cast<size_t>(std::max(playerLevelXP, 0));
         currentXPRequirement = xpLevel[std::min(rank, xpLevel.size() - 1)];
     }
-    if (CanvasManager* hud = Hud()) {
+    if (CanvasManager* hud = MartHud()) {
         const float progress = currentXPRequirement > 0 ? static_cast<float>(playerXP) / currentXPRequirement : 0.0f;
         hud->UpdateXpBarNoAnim(playerXP, currentXPRequirement, progress, playerLevelXP + 1);
     }
 
     if (JoystickInput* js = Stick()) js->SetShown(true);
-    if (GameObject* net = netTransform.Get()) net->transform.SetLocalScale(Vec3::Zero());
-    if (GameObject* ring = dottedIndicatorObj.Get()) ring->SetActive(false);
     if (GameObject* slot = carryingSlotTransform.Get()) originalLocalPosForCarryingSlot = slot->transform.LocalPosition();
 
-    EventManager::StartListening("Thief", this, &PlayerHumanController::RunningWithNetToCatchThief);
-    EventManager::StartListening("ThiefEscaped", this, &PlayerHumanController::TurnOffChasingThiefMode);
-
     defaultCarryingLimit = carryingLimit;
-    Prefs& prefs = Prefs::Instance();
-    if (prefs.GetInt(kCouponTransferPref, 0) != 1) {
-        prefs.SetInt(kCouponTransferPref, 1);
-        prefs.SetInt(kCouponPref, couponAmount);
-    }
-    couponAmount = std::max(prefs.GetInt(kCouponPref, 0), 0);
-    couponAmountZero = couponAmount <= 0;
+    Wallet().TakeCouponsFromPreference();
 }
 
 void PlayerHumanController::OnExtraStart() {
@@ -318,24 +136,20 @@ void PlayerHumanController::OnExtraStart() {
     navMeshEnabled = true;
     if (!joystick) {
         // The HUD may be made after the character; take its joystick now.
-        if (CanvasManager* hud = Hud()) TakeJoystick(fixedJoystick ? hud->GetFixedJoystick() : hud->GetDynamicJoystick());
+        if (CanvasManager* hud = MartHud()) TakeJoystick(fixedJoystick ? hud->GetFixedJoystick() : hud->GetDynamicJoystick());
     }
-    ShowCash();
-    ShowCoupons();
+    Wallet().ShowCash();
+    Wallet().ShowCoupons();
     UpdateHatPreference(false);
     UpdateSkinPreference(false);
     if (ProgressManager* pm = Progress()) pm->PlayerCheckCopiedLevelProgress();
 
-    currentSceneType = static_cast<MySceneType>(SceneIndex());
-    if (currentSceneType == MySceneType::Store13 && !hasUnlockedVanMart12) {
-        hasUnlockedVanMart12 = true;
-        SaveData();
-    }
-    if (!GameSingleton::ShouldSendNotification() && hasUnlockedVan) GameSingleton::ShouldStartSendingNotification();
+    PlayerRecord& record = Record();
+    record.OnMartStart();
 
     haveTaughtTrashBin = true;
     const ABTutorial ab = MyVantor::ABTutorialType;
-    if (currentSceneType == MySceneType::Store1 &&
+    if (record.currentSceneType == MySceneType::Store1 &&
         (ab == ABTutorial::TutorialWithArrow || ab == ABTutorial::TutorialWithNoArrow || ab == ABTutorial::TutorialTBA))
         haveTaughtTrashBin = Prefs::Instance().GetInt(kTrashBinPref, 0) == 1;
 
@@ -355,7 +169,7 @@ void PlayerHumanController::Update() {
         else if (!agent) transform().Translate(offset);
         if (joystickTutorialOn) {
             joystickTutorialOn = false;
-            if (CanvasManager* hud = Hud()) hud->TurnOffJoystickTutorial();
+            if (CanvasManager* hud = MartHud()) hud->TurnOffJoystickTutorial();
         }
     }
 
@@ -444,12 +258,13 @@ void PlayerHumanController::HumanDroppingCash() {
         currentDropCashAmount = 1;
     }
     if (remaining <= 0) return;
-    if (cashAmount <= 0) {
-        if (CanvasManager* hud = Hud()) hud->ShakingCash();
+    PlayerWallet& wallet = Wallet();
+    if (wallet.cashAmount <= 0) {
+        if (CanvasManager* hud = MartHud()) hud->ShakingCash();
         return;
     }
-    if (cashAmount < currentDropCashAmount) {
-        currentDropCashAmount = cashAmount;
+    if (wallet.cashAmount < currentDropCashAmount) {
+        currentDropCashAmount = wallet.cashAmount;
         shouldStopIncreaseDropAmount = true;
     }
     if (remaining < currentDropCashAmount) {
@@ -475,10 +290,10 @@ void PlayerHumanController::HumanDroppingCash() {
     coin->ResetScale();
     const int amount = currentDropCashAmount;
     // Out of the wallet before the mat hears of it: the mat may complete inside the call.
-    cashAmount = CashMath::AddToWallet(cashAmount, -static_cast<long long>(amount));
+    wallet.PayIntoMat(amount);
     mat->ReceiveCash(*coin, amount, true);
     PlayRandom(cashDropOffSFX, cashDropOffVolume);
-    ShowCash();
+    wallet.ShowCash();
 }
 
 void PlayerHumanController::UpdateHumanInitialMatCashAmount() {
@@ -494,11 +309,11 @@ void PlayerHumanController::UpdateHumanInitialMatCashAmount() {
 }
 
 void PlayerHumanController::StepOutOfMatCash() {
-    if (CanvasManager* hud = Hud()) hud->StopShakingCash();
+    if (CanvasManager* hud = MartHud()) hud->StopShakingCash();
     shouldStopIncreaseDropAmount = false;
     currentIncreaseDropAmountRate = 0;
     currentDropCashAmount = 1;
-    EventManager::TriggerScoreEvent("PlayerCash", cashAmount);
+    EventManager::TriggerScoreEvent("PlayerCash", Wallet().cashAmount);
 }
 
 void PlayerHumanController::CollectCashMats() {
@@ -549,10 +364,7 @@ void PlayerHumanController::ContactBegin(Collider& other) {
         Super::ContactBegin(other);
         return;
     }
-    if (!IsInMapMode()) return;
-    if (CanvasManager* hud = Hud()) hud->ShowMartMenu(other.gameObject());
-    GameManager* gm = GameManager::instance.Get();
-    if (CameraController* rig = gm ? gm->cameraInstance.Get() : nullptr) rig->FocusOnMart(other.transform());
+    MapMode().MarkerContactBegin(other);
 }
 
 void PlayerHumanController::ContactEnd(Collider& other) {
@@ -560,22 +372,22 @@ void PlayerHumanController::ContactEnd(Collider& other) {
         Super::ContactEnd(other);
         return;
     }
-    if (!IsInMapMode()) return;
-    if (CanvasManager* hud = Hud()) hud->HideMartMenu();
+    MapMode().MarkerContactEnd(other);
 }
 
 void PlayerHumanController::OnOutputMatCash() {
     isOnOutputCashMat = true;
-    cashAmountWhenSteppedInMatCashOutput = cashAmount;
+    cashAmountWhenSteppedInMatCashOutput = Wallet().cashAmount;
 }
 
 void PlayerHumanController::StepOutOfMatCashOutput(bool shouldTriggerCheckMatActivate) {
-    if (cashAmount > cashAmountWhenSteppedInMatCashOutput) {
-        const long long gain = static_cast<long long>(cashAmount) - cashAmountWhenSteppedInMatCashOutput;
+    const int cash = Wallet().cashAmount;
+    if (cash > cashAmountWhenSteppedInMatCashOutput) {
+        const long long gain = static_cast<long long>(cash) - cashAmountWhenSteppedInMatCashOutput;
         GameSingleton::SubmitDesignEvent("Earn", "CashierDesk", std::to_string(gain));
-        cashAmountWhenSteppedInMatCashOutput = cashAmount;
+        cashAmountWhenSteppedInMatCashOutput = cash;
     }
-    if (shouldTriggerCheckMatActivate) EventManager::TriggerScoreEvent("PlayerCash", cashAmount);
+    if (shouldTriggerCheckMatActivate) EventManager::TriggerScoreEvent("PlayerCash", cash);
 }
 
 void PlayerHumanController::SteppedOnMatFillUp(MasterController& matFillUp) {
@@ -609,13 +421,7 @@ void PlayerHumanController::VanPickUpCoupon(MyObjectController& couponObj) {
     couponObj.gameObject().SetActive(true);
     GameObject* slot = cashSlotTransform.Get();
     couponObj.MoveInitialCashTo(slot ? slot->transform.Position() : transform().Position());
-    couponAmount = CashMath::AddToWallet(couponAmount, 1);
-    if (couponAmountZero) {
-        EventManager::TriggerScoreEvent("PlayerCoupon", couponAmount);
-        couponAmountZero = false;
-    }
-    ShowCoupons();
-    StoreCoupons();
+    Wallet().TakeLooseCoupon();
 }
 
 void PlayerHumanController::HumanPickUpInitialCash(MyObjectController& cashObj) {
@@ -630,34 +436,33 @@ void PlayerHumanController::HumanPickUpInitialCash(MyObjectController& cashObj) 
         ProgressManager* pm = Progress();
         const int cost = pm ? pm->GetCurrentMinimumMatActivateCost() : 0;
         mapCashAmount = CashMath::CeilTimesRatio(gm ? gm->mapEarningPercentage : 0.0f, cost);
-        cashAmount = CashMath::AddToWallet(cashAmount, mapCashAmount);
-        lifeTimeCashAmount = CashMath::AddToWallet(lifeTimeCashAmount, mapCashAmount);
+        Wallet().EarnLoose(mapCashAmount);
     } else {
-        cashAmount = CashMath::AddToWallet(cashAmount, 1);
-        lifeTimeCashAmount = CashMath::AddToWallet(lifeTimeCashAmount, 1);
+        Wallet().EarnLoose(1);
     }
     // Map coins are worth far more than a note; they are kept the same way, since nothing saves on quit.
     CancelInvoke("SaveGameForInitialCash");
     Invoke("SaveGameForInitialCash", kSaveInitialCashDelay);
-    ShowCash();
+    Wallet().ShowCash();
 }
 
 void PlayerHumanController::SaveGameForInitialCash() {
     SavePlayerFileNow();
-    EventManager::TriggerScoreEvent("PlayerCash", cashAmount);
+    EventManager::TriggerScoreEvent("PlayerCash", Wallet().cashAmount);
 }
 
 // ================================================================ First steps and the trash-bin hint
 
 void PlayerHumanController::CheckForFirstDropOff() {
-    if (firstDropOff) return;
-    firstDropOff = true;
+    PlayerRecord& record = Record();
+    if (record.firstDropOff) return;
+    record.firstDropOff = true;
     EventManager::TriggerEvent("FirstDropOff");
 }
 
 void PlayerHumanController::CheckForHumanPickUp() {
-    if (!firstPickUp) {
-        firstPickUp = true;
+    if (PlayerRecord& record = Record(); !record.firstPickUp) {
+        record.firstPickUp = true;
         EventManager::TriggerEvent("FirstPickUp");
     }
     if (carryingCount != carryingLimit || haveTaughtTrashBin || carryingObjectList.empty()) return;
@@ -675,7 +480,7 @@ void PlayerHumanController::CheckForHumanPickUp() {
 
 void PlayerHumanController::ShowHint() {
     ResetControlForMenu();
-    if (CanvasManager* hud = Hud()) hud->ShowHintMenuScreen();
+    if (CanvasManager* hud = MartHud()) hud->ShowHintMenuScreen();
 }
 
 // ================================================================ Sounds and the MAX label
@@ -720,164 +525,24 @@ void PlayerHumanController::SetStackSlotHidden(bool hidden) {
 
 // ================================================================ Wallet
 
-void PlayerHumanController::ShowCash() {
-    if (CanvasManager* hud = Hud()) hud->SetCashText(cashAmount);
-}
-
-void PlayerHumanController::ShowCoupons() {
-    if (CanvasManager* hud = Hud()) hud->SetCouponText(couponAmount);
-}
-
-void PlayerHumanController::UpdateCashText() { ShowCash(); }
-
-void PlayerHumanController::StoreCoupons() { Prefs::Instance().SetInt(kCouponPref, couponAmount); }
-
 void PlayerHumanController::AddCash(int amount) {
-    // A desk note is cash earned, so lifetime cash counts it as well.
-    cashAmount = CashMath::AddToWallet(cashAmount, amount);
-    if (amount > 0) lifeTimeCashAmount = CashMath::AddToWallet(lifeTimeCashAmount, amount);
+    Wallet().AddCash(amount);
     VibrateLight();
     PlayRandom(cashPickUpSFX, cashPickUpVolume);
-    ShowCash();
+    Wallet().ShowCash();
 }
 
 void PlayerHumanController::HumanPickUpCash(MyObjectController& itemToPickUpObj, bool shouldDestroyAfterAnim) {
     if (itemToPickUpObj.pickedUp) return;
-    cashAmount = CashMath::AddToWallet(cashAmount, 1);
-    lifeTimeCashAmount = CashMath::AddToWallet(lifeTimeCashAmount, 1);
+    Wallet().EarnLoose(1);
     VibrateLight();
     PlayRandom(cashPickUpSFX, cashPickUpVolume);
     GameObject* slot = cashSlotTransform.Get();
     itemToPickUpObj.MoveCashTo(slot ? slot->transform.Position() : transform().Position(), shouldDestroyAfterAnim);
-    ShowCash();
+    Wallet().ShowCash();
 }
 
 void PlayerHumanController::HumanPickUpCashFromThief(MyObjectController& cash) { HumanPickUpCash(cash, true); }
-
-void PlayerHumanController::CountUpCash(int from, int to, float delay) {
-    cashCountUp_.Kill();
-    CanvasManager* hud = Hud();
-    if (!hud) return;
-    Handle<CanvasManager> hub(hud);
-    auto live = [hub]() -> CanvasManager* { return hub.Get(); };
-    cashCountUp_ = Tween::Count(from, to, kCountUpDuration,
-                                [live](int value) {
-                                    if (CanvasManager* h = live()) h->SetCashText(value);
-                                })
-                       ->SetDelay(delay)
-                       ->SetTarget(*this)
-                       ->OnStart([live] {
-                           if (CanvasManager* h = live()) h->PulsatingCash();
-                       })
-                       ->OnComplete([live] {
-                           if (CanvasManager* h = live()) h->StopPulsatingCash();
-                       });
-}
-
-void PlayerHumanController::GiveExtraCash(int amount, float delay) {
-    const int old = cashAmount;
-    const long long gain = std::max(amount, 0);
-    cashAmount = CashMath::AddToWallet(cashAmount, gain);
-    lifeTimeCashAmount = CashMath::AddToWallet(lifeTimeCashAmount, gain);
-    if (gain > 0) {
-        if (CanvasManager* hud = Hud()) hud->ShowCashExplosion(amount);
-        CountUpCash(old, cashAmount, kBurstDelay);
-    } else {
-        CountUpCash(old, cashAmount, delay);
-    }
-    EventManager::TriggerScoreEvent("PlayerCash", cashAmount);
-    SavePlayerFileNow();
-}
-
-void PlayerHumanController::GiveExtraCashImmediateSaveGame(int amount, float delay) {
-    const int old = cashAmount;
-    const long long gain = std::max(amount, 0);
-    cashAmount = CashMath::AddToWallet(cashAmount, gain);
-    if (gain > 0) {
-        if (CanvasManager* hud = Hud()) hud->ShowCashExplosion(amount);
-        CountUpCash(old, cashAmount, kBurstDelay);
-    } else {
-        CountUpCash(old, cashAmount, delay);
-    }
-    SavePlayerFileNow();
-}
-
-void PlayerHumanController::GiveExtraCashNoAnim(int amount) {
-    cashAmount = CashMath::AddToWallet(cashAmount, std::max(amount, 0));
-    ShowCash();
-    SavePlayerFileNow();
-}
-
-bool PlayerHumanController::ReduceCashImmediateSave(int amount) {
-    if (amount < 0 || amount > cashAmount) {
-        Log::Warning("PlayerHumanController: refused to spend " + std::to_string(amount) + " cash of " +
-                     std::to_string(cashAmount));
-        return false;
-    }
-    cashAmount -= amount;
-    ShowCash();
-    SavePlayerFileNow();
-    return true;
-}
-
-void PlayerHumanController::GiveExtraCoupon(int amount, float delay) {
-    const int old = couponAmount;
-    couponAmount = CashMath::AddToWallet(couponAmount, std::max(amount, 0));
-    CanvasManager* hud = Hud();
-    if (hud) hud->ShowCouponCounter();
-    couponCountUp_.Kill();
-    if (hud) {
-        Handle<CanvasManager> hub(hud);
-        auto live = [hub]() -> CanvasManager* { return hub.Get(); };
-        Handle<PlayerHumanController> self(this);
-        couponCountUp_ = Tween::Count(old, couponAmount, kCountUpDuration,
-                                      [live](int value) {
-                                          if (CanvasManager* h = live()) h->SetCouponText(value);
-                                      })
-                             ->SetDelay(delay)
-                             ->SetTarget(*this)
-                             ->OnStart([live, self, gained = couponAmount - old] {
-                                 if (CanvasManager* h = live()) h->ShowCouponExplosion(gained);
-                                 if (PlayerHumanController* p = self.Get())
-                                     p->Invoke("PulsatingCouponWithDelay", kBurstDelay);
-                             })
-                             ->OnComplete([live] {
-                                 if (CanvasManager* h = live()) h->StopPulsatingCoupon();
-                             });
-    }
-    if (amount > 0 && couponAmountZero) {
-        EventManager::TriggerScoreEvent("PlayerCoupon", couponAmount);
-        couponAmountZero = false;
-    }
-    StoreCoupons();
-}
-
-void PlayerHumanController::PulsatingCouponWithDelay() {
-    if (CanvasManager* hud = Hud()) hud->PulsatingCoupon();
-}
-
-bool PlayerHumanController::ReduceCouponImmediateSave(int amount, std::string_view usage) {
-    if (amount < 0 || amount > couponAmount) {
-        Log::Warning("PlayerHumanController: refused to spend " + std::to_string(amount) + " coupons of " +
-                     std::to_string(couponAmount));
-        return false;
-    }
-    couponAmount -= amount;
-    ShowCoupons();
-    if (couponAmount <= 0 && !couponAmountZero) {
-        EventManager::TriggerScoreEvent("PlayerCoupon", couponAmount);
-        couponAmountZero = true;
-    }
-    GameSingleton::SubmitDesignEvent("CouponSpend", usage, std::to_string(amount), std::to_string(couponAmount));
-    StoreCoupons();
-    return true;
-}
-
-void PlayerHumanController::RefundCoffee(int amount) {
-    if (hasCoffeeBeenRefunded) return;
-    hasCoffeeBeenRefunded = true;
-    GiveExtraCash(amount, 0);
-}
 
 // ================================================================ Levels
 
@@ -913,134 +578,9 @@ void PlayerHumanController::UpgradeCarryingLimit() {
     Super::UpgradeCarryingLimit();
     if (enableTriggerEvent) {
         EventManager::TriggerEvent(triggerEventName);
-        if (CanvasManager* hud = Hud()) hud->StopAnimatingUpgradeButton();
+        if (CanvasManager* hud = MartHud()) hud->StopAnimatingUpgradeButton();
     }
     SavePlayerFileNow();
-}
-
-// ================================================================ Record
-
-void PlayerHumanController::SetHighestExtraCash(int inputExtraCash) {
-    highestExtraCash = std::max(highestExtraCash, inputExtraCash);
-}
-
-void PlayerHumanController::IncreaseNumberOfProgressLevel(int amount) {
-    numberOfProgressedLevel = CashMath::Saturate(static_cast<long long>(numberOfProgressedLevel) + amount);
-    int* completion = CompletionOf(currentSceneType);
-    if (!completion) {
-        SaveData();
-        return;
-    }
-    *completion = CashMath::Saturate(static_cast<long long>(*completion) + amount);
-    // floor(rate x 100) in whole numbers: a float rate of 29/100 would floor to 28.
-    const int* total = TotalOf(currentSceneType);
-    const long long percent =
-        total && *total > 0 ? std::clamp<long long>(100LL * std::max(*completion, 0) / *total, 0, 100) : (*completion > 0 ? 100 : 0);
-    GameSingleton::SubmitDesignEvent("MartCompletion", std::to_string(percent), std::to_string(couponAmount));
-    SaveData();
-}
-
-void PlayerHumanController::UpdateCompletionRate(int total, int progress) {
-    currentSceneType = static_cast<MySceneType>(SceneIndex());
-    if (int* t = TotalOf(currentSceneType)) *t = total;
-    if (int* c = CompletionOf(currentSceneType)) *c = progress;
-    SaveData();
-}
-
-int PlayerHumanController::GetCompletion(MySceneType sceneType) const {
-    const int* c = CompletionOf(sceneType);
-    return c ? *c : 0;
-}
-
-float PlayerHumanController::GetCompletionRate(MySceneType sceneType) const {
-    const int* c = CompletionOf(sceneType);
-    const int* t = TotalOf(sceneType);
-    if (!c || !t) return 0;
-    // A mart whose table has no steps counts as done once anything was made in it.
-    if (*t <= 0) return *c > 0 ? 1.0f : 0.0f;
-    return std::min(static_cast<float>(static_cast<double>(*c) / *t), 1.0f);
-}
-
-int PlayerHumanController::GetMaxIdleIncome(MySceneType sceneType) const {
-    const int n = MartNumber(sceneType);
-    if (n == 0 || static_cast<size_t>(n) > martMaxIdleIncomeList.size()) return 0;
-    return martMaxIdleIncomeList[static_cast<size_t>(n - 1)];
-}
-
-int PlayerHumanController::GetCurrentSceneMaxIdleIncome() const {
-    const auto scene = static_cast<MySceneType>(SceneIndex());
-    if (IsSeasonal(scene)) return 1000;
-    return GetMaxIdleIncome(scene);
-}
-
-bool PlayerHumanController::HasUnlocked(MySceneType inputSceneType) const {
-    const int n = MartNumber(inputSceneType);
-    if (n == 1) return true;
-    const bool* flag = VanFlag(n - 1);
-    return flag && *flag;
-}
-
-bool PlayerHumanController::HasUnlockedPreviousMart(MySceneType inputSceneType) const {
-    const int n = MartNumber(inputSceneType);
-    if (n == 1 || n == 2) return true;
-    const bool* flag = VanFlag(n - 2);
-    return flag && *flag;
-}
-
-void PlayerHumanController::UnlockVan() {
-    const auto scene = static_cast<MySceneType>(SceneIndex());
-    if (bool* flag = VanFlag(MartNumber(scene))) *flag = true;
-    if (scene == MySceneType::Store1) {
-        if (!GameSingleton::ShouldSendNotification()) GameSingleton::ShouldStartSendingNotification();
-        if (CanvasManager* hud = Hud()) hud->UnlockEvent();
-    }
-    SaveData();
-}
-
-void PlayerHumanController::UnlockAllMarts() {
-    for (int n = 1; n <= 13; ++n) *VanFlag(n) = true;
-    SaveData();
-}
-
-void PlayerHumanController::UpdateHighestExtraCashCap() {
-    int k = 0;
-    for (int n = 12; n >= 1; --n)
-        if (*VanFlag(n)) {
-            k = n;
-            break;
-        }
-    highestExtraCashCap = static_cast<size_t>(k) < martMaxIdleIncomeList.size() ? martMaxIdleIncomeList[static_cast<size_t>(k)] : 0;
-}
-
-int PlayerHumanController::GetHighestExtraCashWithCap() const { return std::min(highestExtraCash, highestExtraCashCap); }
-
-// ================================================================ Saving
-
-void PlayerHumanController::LoadData() {
-    saveKeyName = gameObject().Name();
-    EventManager::StartListening("StartSavingPlayerFile", this, &PlayerHumanController::SaveData);
-    SaveStore& store = SaveStore::Instance();
-    if (store.KeyExists(kPlayerFile, saveKeyName)) {
-        PlayerRecordView view{*this};
-        if (SaveResult loaded = store.Load(kPlayerFile, saveKeyName, view); !loaded) Log::Warning(loaded.message);
-    }
-    // Nothing in a wallet or a level count is ever below zero; a record that says so is repaired here.
-    cashAmount = std::max(cashAmount, 0);
-    lifeTimeCashAmount = std::max(lifeTimeCashAmount, 0);
-    couponAmount = std::max(couponAmount, 0);
-    currentStackLevel = std::max(currentStackLevel, 0);
-    currentSpeedLevel = std::max(currentSpeedLevel, 0);
-}
-
-void PlayerHumanController::SaveData() {
-    if (saveKeyName.empty()) return;
-    PlayerRecordView view{*this};
-    if (SaveResult saved = SaveStore::Instance().Save(kPlayerFile, saveKeyName, view); !saved) Log::Error(saved.message);
-}
-
-void PlayerHumanController::SavePlayerFileNow() {
-    SaveData();
-    if (ProgressManager* pm = Progress()) pm->SavePlayerGame(false);
 }
 
 // ================================================================ Control
@@ -1081,136 +621,9 @@ float PlayerHumanController::GetDirectionMagnitude() const { return Vec3::Dot(di
 void PlayerHumanController::UpdateJoystickPreference() {
     if (JoystickInput* js = Stick()) js->SetShown(false);
     fixedJoystick = !fixedJoystick;
-    if (CanvasManager* hud = Hud()) TakeJoystick(fixedJoystick ? hud->GetFixedJoystick() : hud->GetDynamicJoystick());
+    if (CanvasManager* hud = MartHud()) TakeJoystick(fixedJoystick ? hud->GetFixedJoystick() : hud->GetDynamicJoystick());
     Prefs::Instance().SetInt(kFixedJoystickPref, fixedJoystick ? 1 : 0);
     if (JoystickInput* js = Stick()) js->SetShown(true);
-}
-
-// ================================================================ Map mode
-
-bool PlayerHumanController::IsInMapMode() const {
-    const GameObject* body = stickmanObj.Get();
-    return body && !body->ActiveSelf();
-}
-
-void PlayerHumanController::ShowBody(bool body) {
-    if (GameObject* b = stickmanObj.Get()) b->SetActive(body);
-    if (GameObject* van = vanCarObj.Get()) van->SetActive(!body);
-}
-
-void PlayerHumanController::GoIntoMapMode(Vec3 position) {
-    lastPlayPos = transform().LocalPosition();
-    ShowBody(false);
-    NavMeshAgent* agent = navMeshAgent.Get();
-    if (agent) agent->SetEnabled(false);
-    transform().SetPosition(position);
-    if (agent) agent->SetEnabled(true);
-    joystickTutorialOn = true;
-    SetStackSlotHidden(true);
-    CheckOnMax();
-}
-
-void PlayerHumanController::GoIntoPlayMode() {
-    NavMeshAgent* agent = navMeshAgent.Get();
-    if (agent) agent->SetEnabled(false);
-    transform().SetLocalPosition(lastPlayPos);
-    if (agent) agent->SetEnabled(true);
-    ShowBody(true);
-    CheckOnMax();
-    CheckAnimation(true);
-    SetStackSlotHidden(false);
-}
-
-void PlayerHumanController::GoToMart3D(Transform& inputMart) {
-    GameObject* van = vanCarObj.Get();
-    if (van) Tween::KillTweensOf(van->transform);
-    if (ParticleSystem* smoke = vanSmokePS.Get()) {
-        smoke->Clear();
-        smoke->Stop();
-    }
-    Handle<PlayerHumanController> self(this);
-    Handle<GameObject> martObject(&inputMart.gameObject());
-    auto arrive = [self, martObject] {
-        PlayerHumanController* p = self.Get();
-        GameObject* mart = martObject.Get();
-        if (!p || !mart) return;
-        NavMeshAgent* agent = p->navMeshAgent.Get();
-        if (agent) agent->SetEnabled(false);
-        p->transform().SetPosition(mart->transform.Position());
-        GameObject* v = p->vanCarObj.Get();
-        auto drive = [self] {
-            PlayerHumanController* q = self.Get();
-            if (!q) return;
-            if (NavMeshAgent* a = q->navMeshAgent.Get()) a->SetEnabled(true);
-            if (ParticleSystem* smoke = q->vanSmokePS.Get()) smoke->Play();
-        };
-        if (v) Tween::Scale(v->transform, vectorOne, kVanGrowDuration)->SetEase(Ease::OutBack)->OnComplete(drive);
-        else drive();
-    };
-    if (van) Tween::Scale(van->transform, Vec3::Zero(), kVanShrinkDuration)->OnComplete(arrive);
-    else arrive();
-}
-
-// ================================================================ Thief chase
-
-void PlayerHumanController::RunningWithNetToCatchThief() {
-    GameManager* gm = GameManager::instance.Get();
-    auto* source = gm ? LinkOf<ThiefSourceLink>(gm->customerManagerInstance) : nullptr;
-    Transform* thief = source ? source->CurrentThief() : nullptr;
-    if (auto* radar = dynamic_cast<RadarLink*>(thiefRadarInstance.Get()); radar && thief) radar->StartTracking(*thief);
-    ShowObjectOf(thiefRadarInstance, true);
-    isChasingThiefMode = true;
-    Handle<PlayerHumanController> self(this);
-    auto netOut = [self] {
-        if (PlayerHumanController* p = self.Get()) {
-            p->SetStackSlotHidden(true);
-            p->CheckOnMax();
-        }
-    };
-    if (GameObject* net = netTransform.Get()) {
-        Tween::KillTweensOf(net->transform);
-        Tween::Scale(net->transform, vectorOne, kNetDuration)->SetEase(Ease::OutBack)->OnComplete(netOut);
-    } else {
-        netOut();
-    }
-    if (Animator* a = animator.Get()) a->SetTrigger(kRunningNetTrigger);
-    if (GameObject* ring = dottedIndicatorObj.Get()) ring->SetActive(true);
-}
-
-void PlayerHumanController::CaughtThief(Transform& thiefTransform) {
-    if (Animator* a = animator.Get()) a->SetTrigger(kCatchThiefTrigger);
-    TakeAwayControlFor(freezeThiefCaughtDuration);
-    FreezePlayer();
-    Invoke("TurnOffChasingThiefMode", freezeThiefCaughtDuration);
-    const Vec3 here = transform().Position();
-    const Vec3 thief = thiefTransform.Position();
-    const Vec3 onFloor{thief.x, here.y, thief.z};
-    const Vec3 toThief = onFloor - here;
-    if (!(toThief == Vec3::Zero())) transform().LookAt(onFloor);
-    const float distance = toThief.Length();
-    const Vec3 stop = distance > 0 ? here + toThief * ((distance - distanceToThief) / distance) : here;
-    Tween::Move(transform(), stop, kCatchMoveDuration);
-}
-
-void PlayerHumanController::TurnOffChasingThiefMode() {
-    ShowObjectOf(thiefRadarInstance, false);
-    Handle<PlayerHumanController> self(this);
-    auto netAway = [self] {
-        PlayerHumanController* p = self.Get();
-        if (!p) return;
-        if (GameObject* ring = p->dottedIndicatorObj.Get()) ring->SetActive(false);
-        p->isChasingThiefMode = false;
-        p->direction = Vec3::Zero();
-        p->CheckOnMax();
-        p->CheckAnimation(true);
-        p->SetStackSlotHidden(false);
-    };
-    if (GameObject* net = netTransform.Get()) {
-        Tween::KillTweensOf(net->transform);
-        Tween::Scale(net->transform, Vec3::Zero(), kNetDuration)->OnComplete(netAway);
-    } else {
-        netAway();
-    }
 }
 
 // ================================================================ Tutorial hooks
@@ -1226,7 +639,7 @@ void PlayerHumanController::SetTriggerWhenCompleted(std::string_view inputListen
     enableTriggerEvent = true;
     triggerEventName = std::string(inputListener);
     if (MyVantor::ABTutorialType != ABTutorial::TutorialWithNoArrow)
-        if (CanvasManager* hud = Hud()) hud->ShowUpgradeButtonAndArrow(true);
+        if (CanvasManager* hud = MartHud()) hud->ShowUpgradeButtonAndArrow(true);
 }
 
 void PlayerHumanController::DeactivateTrigger() { enableTriggerEvent = false; }
@@ -1248,20 +661,20 @@ void PlayerHumanController::UpdateHatPreference(bool shouldUpdateCash) {
     GameObject* mesh = hatMesh.Get();
     if (auto* hats = Engine::Current().FindFirstObjectOfType<HatPreferenceLink>(true); hats && mesh)
         hats->AssignHatPreference(*mesh);
-    if (shouldUpdateCash) ShowCash();
+    if (shouldUpdateCash) Wallet().ShowCash();
 }
 
 void PlayerHumanController::UpdateSkinPreference(bool shouldUpdateCash) {
     GameObject* mesh = skinnedMesh.Get();
     if (auto* skins = Engine::Current().FindFirstObjectOfType<SkinPreferenceLink>(true); skins && mesh)
         skins->AssignSkinPreference(*mesh);
-    if (shouldUpdateCash) ShowCash();
+    if (shouldUpdateCash) Wallet().ShowCash();
 }
 
 // ================================================================ Leaving the mart
 
 void PlayerHumanController::DisappearForNextMart() {
-    hasUnlockedVan = true;
+    Record().hasUnlockedVan = true;
     SavePlayerFileNow();
     if (GameObject* label = maxTransform.Get()) label->SetActive(false);
     // Taken away with no end: a freeze pending from before must not hand control back during the exit.

@@ -2,14 +2,13 @@
 // The player's character, one per mart scene (GameManager.playerHumanInstance). On top of the carrier base
 // it steers by the joystick turned by the camera's angle, works the mats it stands on every frame (drops
 // goods off, takes goods, pays unlock mats in growing amounts, collects desk cash one note per frame), picks
-// up loose cash and coupons, becomes a van in map mode, chases thieves with a net, gives the one-time
-// trash-bin hint, and has its control taken away while the camera shows something.
+// up loose cash and coupons, gives the one-time trash-bin hint, and has its control taken away while the
+// camera shows something. It also keeps the carry-upgrade prices and rank gate.
 //
-// It also holds the player's wallet (cash, lifetime cash, coupons), the carry-upgrade prices and rank gate,
-// and the record that outlives a mart (progress per mart, the van flags that open the next mart, idle-income
-// ceilings, the highest extra cash seen), saved under its plain name in "Player.es3". Money is whole cash:
-// a wallet never goes below 0 and saturates at the 32-bit limit. Every other class changes money only
-// through the wallet operations below and tests affordability by reading the amounts.
+// The player's object holds its other parts, each a component of its own: the wallet (PlayerWallet), the
+// record that outlives a mart and is saved in "Player.es3" (PlayerRecord), map mode (PlayerMapMode) and the
+// thief chase (PlayerThiefChase). A part missing from the object is added with its defaults when first
+// reached. The operations other classes call on the player stay callable here and go to their part.
 
 #include <string>
 #include <string_view>
@@ -17,56 +16,37 @@
 
 #include "game/people/CharacterLinks.h"
 #include "game/people/PlayerController.h"
-#include "game/mart/MartLinks.h"
-#include "game/mart/PlayerStats.h"
-#include "game/mart/ProgressLinks.h"
+#include "game/people/PlayerMapMode.h"
+#include "game/people/PlayerRecord.h"
+#include "game/people/PlayerThiefChase.h"
+#include "game/people/PlayerWallet.h"
 #include "game/mart/SceneTypes.h"
 #include "platform/navigation/Navigation.h"
-#include "platform/motion/Tween.h"
 
 class CanvasManager;
 class JoystickInput;
 class ProgressManager;
 
-class PlayerHumanController : public PlayerController,
-                              public MartPlayerLink,
-                              public ProgressPlayerLink,
-                              public PlayerStats,
-                              public PlayerCashLink {
+class PlayerHumanController : public PlayerController {
     PLUMBURY_COMPONENT(PlayerHumanController, PlayerController)
 public:
-    static constexpr const char* kPlayerFile = "Player.es3";
-    static constexpr const char* kLifetimeCashKey = "<lifeTimeCashAmount>k__BackingField";
     static constexpr const char* kFixedJoystickPref = "FixedJoystick";
     static constexpr const char* kTrashBinPref = "HaveTaughtTrashBin";
-    static constexpr const char* kCouponPref = "PCoup";
-    static constexpr const char* kCouponTransferPref = "hasTransferredCoup";
-    static constexpr float kCountUpDuration = 1.35f;  // seconds a HUD number counts from old to new
-    static constexpr float kBurstDelay = 0.825f;      // from a burst to its count-up
     static constexpr float kOutputMatReach = 30;      // output mats farther than this are forgotten
     static constexpr int kPayOneByOne = 10;           // the last this many of a price are paid singly
-    static constexpr int kRecordScenes = 19;          // scenes with a completion record
-    static constexpr int kRegularMarts = 14;
 
     // ---------------------------------------------------------------- Editor-set
-    Handle<GameObject> stickmanObj;  // the walking body
-    Handle<GameObject> vanCarObj;    // the van shown instead in map mode
-    Handle<ParticleSystem> vanSmokePS;
+    Handle<GameObject> stickmanObj;  // the walking body; hidden in map mode
     Handle<GameObject> speedBoostLeft;   // trails shown while a speed boost runs
     Handle<GameObject> speedBoostRight;
     Handle<NavMeshAgent> navMeshAgent;   // found on the object when unset
-    Handle<Component> thiefRadarInstance;      // RadarLink
     Handle<Component> objectiveRadarInstance;  // RadarLink
     Handle<GameObject> hatMesh;             // the hat's mesh holder
     Handle<GameObject> skinnedMesh;         // the body's mesh
-    Handle<GameObject> netTransform;        // scale 0 when put away
-    Handle<GameObject> dottedIndicatorObj;  // shown during a chase; carries the net's trigger
     Handle<GameObject> cashSlotTransform;   // where cash and coupons fly to and from
     Handle<Component> joystick;             // JoystickInput; the HUD's, by the preference, when unset
     float rotateControlBy = -38.576f;       // joystick turn, degrees about the vertical
     float increaseDropAmountRate = 0.5f;    // seconds between two growths of the paying amount
-    float freezeThiefCaughtDuration = 2;
-    float distanceToThief = 5;              // stop this far before a caught thief
     std::vector<AssetAddress> pickingUpSFXList;
     std::vector<AssetAddress> droppingOffSFXList;
     std::vector<AssetAddress> cashDropOffSFX;
@@ -75,49 +55,18 @@ public:
     float objectDropOffVolume = 1;
     float cashDropOffVolume = 1;
     float cashPickUpVolume = 1;
-    // Wallet and levels
+    // Levels
     std::vector<int> xpLevel;          // XP needed per rank
     int playerXP = 0;                  // nothing in the game raises these three
     int playerLevelXP = 0;
     int currentXPRequirement = 0;
     std::vector<int> stackUpgradePrice;      // price of carry levels 0 to 3
-    std::vector<int> martMaxIdleIncomeList;  // idle-income ceiling, index 0 = Store1 .. 13 = Store14
-    // Progress steps of each mart (not saved; the current mart's comes from its table at start).
-    int mart1TotalMat = 100, mart2TotalMat = 100, mart3TotalMat = 83, mart4TotalMat = 118, mart5TotalMat = 115,
-        mart6TotalMat = 101, mart7TotalMat = 99, mart8TotalMat = 93, mart9TotalMat = 110, mart10TotalMat = 109,
-        mart11TotalMat = 113, mart12TotalMat = 120, mart13TotalMat = 92, mart14TotalMat = 101;
-    int martChristTotalMat = 105, martCNYTotalMat = 85, martValTotalMat = 85, martEasTotalMat = 47,
-        martAnnivTotalMat = 78;
-
-    // ---------------------------------------------------------------- Saved record ("Player.es3")
-    int numberOfProgressedLevel = 0;
-    int mart1Completion = 0, mart2Completion = 0, mart3Completion = 0, mart4Completion = 0, mart5Completion = 0,
-        mart6Completion = 0, mart7Completion = 0, mart8Completion = 0, mart9Completion = 0, mart10Completion = 0,
-        mart11Completion = 0, mart12Completion = 0, mart13Completion = 0, mart14Completion = 0;
-    int martAnnivCompletion = 0, martChristCompletion = 0, martCNYCompletion = 0, martValCompletion = 0,
-        martEasCompletion = 0;
-    bool firstDropOff = false;
-    bool firstPickUp = false;
-    int cashAmount = 0;
-    int lifeTimeCashAmount = 0;  // cash earned in all
-    int gemAmount = 0;           // saved; nothing else uses it
-    int couponAmount = 0;        // mirrored in the preference "PCoup", which holds
-    int highestExtraCash = 0;
-    bool hasUnlockedVan = false;  // the van of mart 1 is bought: mart 2 is open
-    bool hasUnlockedVanMart2 = false, hasUnlockedVanMart3 = false, hasUnlockedVanMart4 = false,
-         hasUnlockedVanMart5 = false, hasUnlockedVanMart6 = false, hasUnlockedVanMart7 = false,
-         hasUnlockedVanMart8 = false, hasUnlockedVanMart9 = false, hasUnlockedVanMart10 = false,
-         hasUnlockedVanMart11 = false, hasUnlockedVanMart12 = false, hasUnlockedVanMart13 = false;
-    bool hasCoffeeBeenRefunded = false;
 
     // ---------------------------------------------------------------- State
     int defaultCarryingLimit = 0;  // the editor's limit, kept at creation
-    int highestExtraCashCap = 0;
-    bool couponAmountZero = true;  // drives "PlayerCoupon"
     bool enableTriggerEvent = false;  // a tutorial task waits for the next carry upgrade
     std::string triggerEventName;
     bool fixedJoystick = false;
-    Vec3 lastPlayPos;  // local position before map mode
     bool joystickTutorialOn = false;
     float howLongPlayerHasWorkFor = 0;
     int currentDropCashAmount = 1;  // cash per paying tick
@@ -128,7 +77,6 @@ public:
     Vec3 originalLocalPosForCarryingSlot;
     int cashAmountWhenSteppedInMatCashOutput = 0;
     bool navMeshEnabled = false;
-    MySceneType currentSceneType = MySceneType::LoadingScene;
     bool isOnMatRV = false;  // on a rewarded-video mat entered with the finger down
     Handle<Collider> matRVCollider;
     bool haveTaughtTrashBin = true;
@@ -142,33 +90,37 @@ public:
     static inline const Vec3 vectorRight{1, 0, 0};
 
     void Fields(FieldVisitor& v) override;
-    // The saved record's fields, in the order written.
-    void RecordFields(FieldVisitor& v);
     static void RegisterMethods(MethodTable& t);
+
+    // ---------------------------------------------------------------- Parts
+    PlayerWallet& Wallet() const { return Part(wallet_); }
+    PlayerRecord& Record() const { return Part(record_); }
+    PlayerMapMode& MapMode() const { return Part(mapMode_); }
+    PlayerThiefChase& Chase() const { return Part(chase_); }
+    // The HUD hub of the running mart, or null.
+    static CanvasManager* MartHud();
+    // The mart's progress manager; a missing one is reported once, naming the field.
+    ProgressManager* Progress() const;
 
     // ---------------------------------------------------------------- Wallet
     // One desk note (or a desk over its limit): + amount to cash and lifetime cash; no save.
     void AddCash(int amount) override;
     // A loose note: + 1 to both, the note flies to the cash slot.
     void HumanPickUpCash(MyObjectController& itemToPickUpObj, bool shouldDestroyAfterAnim);
-    void HumanPickUpCashFromThief(MyObjectController& cash) override;
-    // A reward: + amount to both; burst and count-up; "PlayerCash"; the player file written.
-    void GiveExtraCash(int amount, float delay);
-    // Idle income and the rank screen: + amount to cash; the player file written.
-    void GiveExtraCashImmediateSaveGame(int amount, float delay);
-    // A desk's cash restore: + amount to cash, no animation; the player file written.
-    void GiveExtraCashNoAnim(int amount);
-    // Spends cash and writes the player file at once. Refused (false, nothing changes) for a negative
-    // amount or more than the wallet holds.
-    bool ReduceCashImmediateSave(int amount);
-    void GiveExtraCoupon(int amount, float delay);
-    // Spends coupons ("CouponSpend" with `usage`); refused (false) for a negative amount or more than held.
-    bool ReduceCouponImmediateSave(int amount, std::string_view usage);
-    // Once only.
-    void RefundCoffee(int amount);
-    int GetCashAmount() const { return cashAmount; }
-    int GetCouponAmount() const { return couponAmount; }
-    void UpdateCashText();
+    // A thief's dropped note: as a loose note, destroyed after its flight.
+    void HumanPickUpCashFromThief(MyObjectController& cash);
+    void GiveExtraCash(int amount, float delay) { Wallet().GiveExtraCash(amount, delay); }
+    void GiveExtraCashImmediateSaveGame(int amount, float delay) { Wallet().GiveExtraCashImmediateSaveGame(amount, delay); }
+    void GiveExtraCashNoAnim(int amount) { Wallet().GiveExtraCashNoAnim(amount); }
+    bool ReduceCashImmediateSave(int amount) { return Wallet().ReduceCashImmediateSave(amount); }
+    void GiveExtraCoupon(int amount, float delay) { Wallet().GiveExtraCoupon(amount, delay); }
+    bool ReduceCouponImmediateSave(int amount, std::string_view usage) {
+        return Wallet().ReduceCouponImmediateSave(amount, usage);
+    }
+    void RefundCoffee(int amount) { Wallet().RefundCoffee(amount); }
+    int GetCashAmount() const { return Wallet().cashAmount; }
+    int GetCouponAmount() const { return Wallet().couponAmount; }
+    void UpdateCashText() { Wallet().ShowCash(); }
 
     // ---------------------------------------------------------------- Levels
     int CalculateStackUpgradePrice() override;
@@ -184,33 +136,29 @@ public:
     static int PlayerCarryLimitFor(int level);
 
     // ---------------------------------------------------------------- Record
-    int GetMart1Completion() const override { return mart1Completion; }
-    int GetHighestExtraCash() const override { return highestExtraCash; }
-    void SetHighestExtraCash(int inputExtraCash) override;
-    int GetNumberOfProgressedLevel() const override { return numberOfProgressedLevel; }
-    void IncreaseNumberOfProgressLevel(int amount) override;
-    void UpdateCompletionRate(int total, int progress) override;
-    int GetCompletion(MySceneType sceneType) const;
-    float GetCompletionRate(MySceneType sceneType) const;
-    int GetMaxIdleIncome(MySceneType sceneType) const;
-    int GetCurrentSceneMaxIdleIncome() const override;
-    // Whether a mart is open (the van of the mart before it is bought); the first mart always is. Only the
-    // regular marts are opened by vans: any other scene answers false.
-    bool HasUnlocked(MySceneType inputSceneType) const;
-    // Whether the mart two before it is open, so that this one shows as next: true for the first two marts;
-    // false for scenes that are not regular marts.
-    bool HasUnlockedPreviousMart(MySceneType inputSceneType) const;
-    void UnlockVan();
-    void UnlockAllMarts();
-    void UpdateHighestExtraCashCap();
-    int GetHighestExtraCashWithCap() const;
+    int GetMart1Completion() const { return Record().GetMart1Completion(); }
+    int GetHighestExtraCash() const { return Record().GetHighestExtraCash(); }
+    void SetHighestExtraCash(int inputExtraCash) { Record().SetHighestExtraCash(inputExtraCash); }
+    int GetNumberOfProgressedLevel() const { return Record().GetNumberOfProgressedLevel(); }
+    void IncreaseNumberOfProgressLevel(int amount) { Record().IncreaseNumberOfProgressLevel(amount); }
+    void UpdateCompletionRate(int total, int progress) { Record().UpdateCompletionRate(total, progress); }
+    int GetCompletion(MySceneType sceneType) const { return Record().GetCompletion(sceneType); }
+    float GetCompletionRate(MySceneType sceneType) const { return Record().GetCompletionRate(sceneType); }
+    int GetMaxIdleIncome(MySceneType sceneType) const { return Record().GetMaxIdleIncome(sceneType); }
+    int GetCurrentSceneMaxIdleIncome() const { return Record().GetCurrentSceneMaxIdleIncome(); }
+    bool HasUnlocked(MySceneType inputSceneType) const { return Record().HasUnlocked(inputSceneType); }
+    bool HasUnlockedPreviousMart(MySceneType inputSceneType) const { return Record().HasUnlockedPreviousMart(inputSceneType); }
+    void UnlockVan() { Record().UnlockVan(); }
+    void UnlockAllMarts() { Record().UnlockAllMarts(); }
+    void UpdateHighestExtraCashCap() { Record().UpdateHighestExtraCashCap(); }
+    int GetHighestExtraCashWithCap() const { return Record().GetHighestExtraCashWithCap(); }
 
     // ---------------------------------------------------------------- Saving
     // The record into the cached player file.
-    void SaveData() override;
-    void LoadData() override;
+    void SaveData() override { Record().SaveData(); }
+    void LoadData() override { Record().LoadData(); }
     // The record into the cache and the player file onto storage now.
-    void SavePlayerFileNow();
+    void SavePlayerFileNow() { Record().SavePlayerFileNow(); }
     void SaveGameForInitialCash();
 
     // ---------------------------------------------------------------- Control
@@ -229,17 +177,16 @@ public:
     void UpdateJoystickPreference();
     bool IsFixedJoystickOn() const { return fixedJoystick; }
 
-    // ---------------------------------------------------------------- Map mode (MartPlayerLink)
-    void GoIntoMapMode(Vec3 position) override;
-    void GoIntoPlayMode() override;
-    // The van drives to another mart's marker.
-    void GoToMart3D(Transform& inputMart);
-    bool IsInMapMode() const;
+    // ---------------------------------------------------------------- Map mode
+    void GoIntoMapMode(Vec3 position) { MapMode().GoIntoMapMode(position); }
+    void GoIntoPlayMode() { MapMode().GoIntoPlayMode(); }
+    void GoToMart3D(Transform& inputMart) { MapMode().GoToMart3D(inputMart); }
+    bool IsInMapMode() const { return MapMode().IsInMapMode(); }
 
     // ---------------------------------------------------------------- Thief chase
-    void RunningWithNetToCatchThief();
-    void CaughtThief(Transform& thiefTransform);
-    void TurnOffChasingThiefMode();
+    void RunningWithNetToCatchThief() { Chase().RunningWithNetToCatchThief(); }
+    void CaughtThief(Transform& thiefTransform) { Chase().CaughtThief(thiefTransform); }
+    void TurnOffChasingThiefMode() { Chase().TurnOffChasingThiefMode(); }
 
     // ---------------------------------------------------------------- Tutorial and HUD hooks
     void SetTriggerWhenCompleted(std::string_view inputListener);
@@ -248,7 +195,6 @@ public:
     void DeactivateRadar();
     bool JoystickTutorialIsOn() const { return joystickTutorialOn; }
     void ShowHint();
-    void PulsatingCouponWithDelay();
 
     // ---------------------------------------------------------------- Hats and skins
     // The chosen hat or skin put on the body; the cash text refreshed when asked.
@@ -264,11 +210,9 @@ public:
     void BoostSpeedBy(float extraSpeed, float duration) override;
     void ResumeSpeed() override;
 
-    // ---------------------------------------------------------------- PlayerStats
-    int CashAmount() const override { return cashAmount; }
-    int LifetimeCashAmount() const override { return lifeTimeCashAmount; }
-    int CouponAmount() const override { return couponAmount; }
-    int ProgressedLevelCount() const override { return numberOfProgressedLevel; }
+    // ---------------------------------------------------------------- The carried stack, for the parts
+    // The stack slot sinks out of sight (map mode, a chase) or comes back.
+    void SetStackSlotHidden(bool hidden);
 
     // ---------------------------------------------------------------- Carrier steps
     void OnExtraAwake() override;
@@ -298,18 +242,17 @@ protected:
     void Update() override;
 
 private:
-    CanvasManager* Hud() const;
+    // The part of kind T on this object, added with its defaults when missing; kept for the next call.
+    template <class T>
+    T& Part(Handle<T>& kept) const {
+        if (T* part = kept.Get()) return *part;
+        T* part = GetComponent<T>();
+        if (!part) part = gameObject().AddComponent<T>();
+        kept = Handle<T>(part);
+        return *part;
+    }
     JoystickInput* Stick() const;
     void TakeJoystick(JoystickInput* input);
-    ProgressManager* Progress() const;
-    int* CompletionOf(MySceneType scene);
-    const int* CompletionOf(MySceneType scene) const;
-    int* TotalOf(MySceneType scene);
-    const int* TotalOf(MySceneType scene) const;
-    // The van flag of regular mart n (1 to 13), or null.
-    bool* VanFlag(int martNumber);
-    const bool* VanFlag(int martNumber) const;
-    int SceneIndex() const;
 
     // Per-frame mat work
     void WorkInputMat(float dt);
@@ -319,16 +262,12 @@ private:
     // The cash-asking mat stood on that was entered last, or null.
     MatController* CashMatToPay() const;
 
-    void ShowCash();
-    void ShowCoupons();
-    void CountUpCash(int from, int to, float delay);
-    void StoreCoupons();
     void PlayRandom(const std::vector<AssetAddress>& clips, float volume);
-    void SetStackSlotHidden(bool hidden);
-    void ShowBody(bool body);
 
     double controlReturnAt_ = 0;
     bool controlHeldForGood_ = false;
-    TweenHandle cashCountUp_;
-    TweenHandle couponCountUp_;
+    mutable Handle<PlayerWallet> wallet_;
+    mutable Handle<PlayerRecord> record_;
+    mutable Handle<PlayerMapMode> mapMode_;
+    mutable Handle<PlayerThiefChase> chase_;
 };

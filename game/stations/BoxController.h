@@ -10,7 +10,7 @@
 #include "game/stations/SlotController.h"
 #include "game/stations/StoreLinks.h"
 
-class BoxController : public Component, public PooledForNewUse {
+class BoxController : public Component {
     PLUMBURY_COMPONENT(BoxController, Component)
 public:
     static constexpr float kJumpHeight = 4;
@@ -49,7 +49,7 @@ public:
     // The customer took the box: the closed look, its goods hidden.
     void SwapBox();
     // Open look again, ready for the next customer (also when the pool hands the box out again).
-    void ResetForNewUse() override;
+    void ResetForNewUse();
 
 protected:
     void Awake() override;

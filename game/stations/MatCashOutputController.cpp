@@ -5,6 +5,7 @@
 #include "game/mart/GameManager.h"
 #include "platform/core/Log.h"
 #include "game/goods/MyObjectController.h"
+#include "game/people/PlayerController.h"
 
 PLUMBURY_REGISTER_COMPONENT(MatCashOutputController)
 
@@ -83,6 +84,6 @@ void MatCashOutputController::RemoveLastObject() {
     if (MyObjectController* top = GetObject()) RemoveCash(*top);
 }
 
-void MatCashOutputController::GetCash(Vec3 pos, CarrierLink& playerInstance) {
+void MatCashOutputController::GetCash(Vec3 pos, PlayerController& playerInstance) {
     if (MyObjectController* top = GetObject()) top->NewMoveCashTo(pos, false, *this, playerInstance);
 }

@@ -41,7 +41,7 @@ public:
     // Grid placement by cashIndex: place cashIndex mod 10, layer (cashIndex div 10) mod 8; an index past
     // the places takes the last place. Null for a pile without places.
     SlotController* GetNextOutputSlotController() override;
-    void GetCash(Vec3 pos, CarrierLink& playerInstance) override;
+    void GetCash(Vec3 pos, PlayerController& playerInstance) override;
     // A thief takes the top note: as a collection.
     void RemoveLastObject() override;
 

@@ -11,6 +11,7 @@
 #include "game/stations/TaskAction.h"
 
 class MyObjectController;
+class PlayerController;
 
 class MatOutputController : public Component {
     PLUMBURY_COMPONENT(MatOutputController, Component)
@@ -51,7 +52,7 @@ public:
     // Fires the task event when enabled, then the top good leaves the list (nothing on an empty mat).
     virtual void RemoveLastObject();
     // Cash piles only: the top note flies to `pos` and credits the carrier.
-    virtual void GetCash(Vec3 pos, CarrierLink& playerInstance) {}
+    virtual void GetCash(Vec3 pos, PlayerController& playerInstance) {}
     // The top good, or null.
     virtual MyObjectController* GetObject();
     // The first free place among the first min(outputLimit, places) places; null when all are taken.

@@ -1,9 +1,8 @@
 #pragma once
-// What the store floor asks of classes built later, in this layer or above it (carriers, factories, shelves,
-// cashier desks, customer baskets, the order car's trunk), which store code cannot name. Each interface is
-// mixed into the class named in its comment beside that class's own base, and store code reaches it by a
-// cross-cast on the component (LinkOf in game/mart/MartLinks.h); a component that does not implement it is
-// passed by.
+// What the store floor asks of classes not built yet (factories, shelves, cashier desks, customer baskets,
+// the order car's trunk). Each interface is mixed into the class named in its comment beside that class's
+// own base and goes when that class is built; until then store code reaches it by a cross-cast on the
+// component (LinkOf in game/mart/MartLinks.h) and passes by a component that does not implement it.
 
 #include "game/mart/MartLinks.h"
 #include "game/mart/SharedTypes.h"
@@ -11,25 +10,8 @@
 
 class MyObjectController;
 
-// A character that carries goods: the player and the hired workers (PlayerController).
-class CarrierLink {
-public:
-    virtual ~CarrierLink() = default;
-    // An item has landed on the stack: clears isPickingUpAnimating, so drop-off may go on.
-    virtual void AfterPickUpAnim() = 0;
-    // One cash note collected from a pile; one note is one unit of cash. Only the player counts it.
-    virtual void AddCash(int amount) = 0;
-};
-
-// The player character's side of a thief's dropped cash (PlayerHumanController).
-class PlayerCashLink {
-public:
-    virtual ~PlayerCashLink() = default;
-    // The note flies to the player and is destroyed after its flight.
-    virtual void HumanPickUpCashFromThief(MyObjectController& cash) = 0;
-};
-
 // A production building as its mats and goods see it (FactoryController).
+// Goes when the factories are built (issue 13).
 class FactoryStationLink {
 public:
     virtual ~FactoryStationLink() = default;
@@ -51,6 +33,7 @@ public:
 };
 
 // A customer's basket (MatCustomer).
+// Goes when the customers are built (issue 14).
 class BasketLink {
 public:
     virtual ~BasketLink() = default;
@@ -63,6 +46,7 @@ public:
 };
 
 // The order car's trunk (MatCar).
+// Goes when the order car is built (issue 19).
 class CarTrunkLink {
 public:
     virtual ~CarTrunkLink() = default;
@@ -71,6 +55,7 @@ public:
 };
 
 // A cashier desk as its queue, cash pile and packing box see it (CashierController).
+// Goes when the cashier desks are built (issue 14).
 class CashierStationLink {
 public:
     virtual ~CashierStationLink() = default;
@@ -84,6 +69,7 @@ public:
 };
 
 // A shelf as its customer places see it (ShelfController).
+// Goes when the shelves are built (issue 13).
 class ShelfQueueLink {
 public:
     virtual ~ShelfQueueLink() = default;

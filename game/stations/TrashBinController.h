@@ -2,12 +2,11 @@
 // A trash bin: the model behind a trash mat and the place where a stock-filling worker stands to throw
 // away what it cannot deliver.
 
-#include "game/mart/ProgressLinks.h"
 #include "platform/core/Engine.h"
 
 class MatTrashController;
 
-class TrashBinController : public Component, public TrashBinLink {
+class TrashBinController : public Component {
     PLUMBURY_COMPONENT(TrashBinController, Component)
 public:
     Vec3 originalScale{1, 1, 1};  // not used

@@ -316,6 +316,10 @@ Component::~Component() = default;
 Transform& Component::transform() const { return gameObject_->transform; }
 const std::string& Component::Name() const { return gameObject_->Name(); }
 
+void Component::ReportMissingReference(std::string_view field) const {
+    Log::MissingReference(*this, std::string(TypeName()) + " on " + Name(), field);
+}
+
 const MethodTable& Component::Methods() const { return MethodTable::Of<Component>(); }
 
 // The default hooks take the component off the frame's lists, so the loop pays only for real work.

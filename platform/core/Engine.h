@@ -135,6 +135,9 @@ public:
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
     const std::string& Name() const;
+    // A reference the scene must supply is missing where it is used: one logged error per component and
+    // field, naming both ("GameManager on Managers: playerHumanInstance is not set").
+    void ReportMissingReference(std::string_view field) const;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <mutex>
+#include <set>
+#include <string>
+#include <tuple>
 
 namespace {
 struct LogState {
@@ -10,6 +13,8 @@ struct LogState {
     bool quiet = false;
     std::vector<std::string> errors;
     std::vector<std::string> kept;
+    // (slot, generation, field) of every missing reference reported; a slot's next object has a new generation.
+    std::set<std::tuple<uint32_t, uint32_t, std::string>> missingReported;
 };
 LogState& State() {
     static LogState s;
@@ -21,6 +26,15 @@ constexpr size_t kKeepLimit = 10000;
 void Log::Info(std::string_view text) { Write(Level::Info, text); }
 void Log::Warning(std::string_view text) { Write(Level::Warning, text); }
 void Log::Error(std::string_view text) { Write(Level::Error, text); }
+
+void Log::MissingReference(const Object& owner, std::string_view ownerName, std::string_view field) {
+    const ObjectId id = owner.Id();
+    {
+        std::lock_guard g(State().lock);
+        if (!State().missingReported.emplace(id.index, id.generation, std::string(field)).second) return;
+    }
+    Error(std::string(ownerName) + ": " + std::string(field) + " is not set");
+}
 
 void Log::SetVerbose(bool verbose) { std::lock_guard g(State().lock); State().verbose = verbose; }
 void Log::SetQuiet(bool quiet) { std::lock_guard g(State().lock); State().quiet = quiet; }

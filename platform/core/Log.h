@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Handle.h"
+
 class Log {
 public:
     enum class Level { Info, Warning, Error };
@@ -13,6 +15,9 @@ public:
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
+    // A reference that the scene must supply is missing where it is used: one error per object and field,
+    // "<owner name>: <field> is not set", however often the use comes round.
+    static void MissingReference(const Object& owner, std::string_view ownerName, std::string_view field);
 
     // Info lines are printed only when verbose; warnings and errors always.
     static void SetVerbose(bool verbose);

@@ -83,6 +83,59 @@ TEST_F(HudStartTest, TheShippedHudBuildsAndStartsInTheFirstMartWithoutAWarning) 
     EXPECT_TRUE(mart->hub->counterInstance && mart->hub->couponCounterInstance);
 }
 
+struct OfferCase {
+    const char* name;
+    const char* scene;
+    int index;
+    int rollingOfferStep;  // "RollingOfferIndex_2"
+    bool spinShown;
+    bool offerShown;
+};
+
+class HudOfferEntryTest : public HudStartTest, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(HudOfferEntryTest, TheSpinAndRollingOfferEntriesFollowTheMartAndTheChain) {
+    // Guards against the first mart offering the spin and the rolling offer before their machines exist,
+    // a later mart hiding them, and a finished offer chain still showing its entry.
+    const OfferCase& c = GetParam();
+    Prefs::Instance().SetInt("RollingOfferIndex_2", c.rollingOfferStep);
+    Log::SetQuiet(true);
+    mart = std::make_unique<HudMart>(engine, c.scene, c.index);
+    GameObject *spin = nullptr, *offer = nullptr;
+    mart->Open([&](CanvasManager& hub) {
+        spin = engine.CreateObject("DailySpinEntry", &hub.gameObject());
+        offer = engine.CreateObject("RollingOfferEntry", &hub.gameObject());
+        hub.dailySpinObj = Handle<GameObject>(spin);
+        hub.rollingOfferObj = Handle<GameObject>(offer);
+    });
+    EXPECT_EQ(spin->ActiveSelf(), c.spinShown);
+    EXPECT_EQ(offer->ActiveSelf(), c.offerShown);
+    EXPECT_EQ(Prefs::Instance().GetFlag("ShouldShowDailySpin", false), c.spinShown) << "the flag is kept for good";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marts, HudOfferEntryTest,
+    ::testing::Values(OfferCase{"FirstMartEarly", "Store1", 1, 0, false, false},
+                      OfferCase{"LaterMart", "Store2", 2, 0, true, true},
+                      OfferCase{"ChainAlmostDone", "Store5", 7, 12, true, true},
+                      OfferCase{"ChainDone", "Store5", 7, 13, true, false}),
+    [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HudStartTest, TheStoreRotationOpensTheShopOnTwoRunsOfThreeAndAlwaysAdvances) {
+    // Guards against the rotation opening the shop on every run, or not moving on when it opens nothing.
+    Open("Store1", 1, {{"menu/shop", "TestMenu"}});
+    std::vector<bool> opened;
+    for (int run = 0; run < 4; ++run) {
+        if (GameObject* shop = mart->hub->shopMenuInstance.instance.Get()) shop->SetActive(false);
+        mart->hub->ShowCarousel();
+        engine.Step();
+        GameObject* shop = mart->hub->shopMenuInstance.instance.Get();
+        opened.push_back(shop && shop->ActiveSelf());
+    }
+    EXPECT_EQ(opened, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(Prefs::Instance().GetInt("CarouselIndex", 0), 4);
+}
+
 struct EntryCase {
     const char* name;
     AB3DMap map;

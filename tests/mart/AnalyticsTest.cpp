@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "game/mart/GameSingleton.h"
-#include "game/mart/PlayerStats.h"
+#include "game/mart/GameManager.h"
+#include "game/people/PlayerHumanController.h"
 #include "game/mart/SceneTypes.h"
 #include "platform/core/Engine.h"
 #include "tests/mart/AppTestEnv.h"
@@ -15,21 +16,18 @@ namespace {
 
 using nlohmann::ordered_json;
 
-class FakePlayer : public PlayerStats {
-public:
-    int cash = 0, lifetimeCash = 0, coupons = 0, levels = 0;
-    int CashAmount() const override { return cash; }
-    int LifetimeCashAmount() const override { return lifetimeCash; }
-    int CouponAmount() const override { return coupons; }
-    int ProgressedLevelCount() const override { return levels; }
-};
-
 // One running mart (`scene` at its build index) on a fresh installation.
 class WrapperTest : public testing::Test {
 protected:
     void EnterScene(MySceneType scene) {
         engine_.ActivateScene(std::make_unique<Scene>(EnumName(scene), static_cast<int>(scene)));
     }
+    // The mart's manager and its real player, which registers itself with it.
+    PlayerHumanController* MakePlayer() {
+        engine_.CreateObject("GameManager")->AddComponent<GameManager>();
+        return engine_.CreateObject("Player")->AddComponent<PlayerHumanController>();
+    }
+    void TearDown() override { GameManager::instance.Reset(); }
     // Arms the app-wide instance as app start does, without the loading scene.
     GameSingleton* MakeGameSingleton() {
         GameObject* obj = engine_.CreateObject("GameSingleton");
@@ -48,15 +46,14 @@ protected:
 // moment of sending: a wrong order or a stale value makes every dashboard built on them wrong.
 TEST_F(WrapperTest, DesignEventAppendsThePlayersStateInOrder) {
     EnterScene(MySceneType::Store5);
-    FakePlayer player;
-    player.cash = 1234;
-    player.lifetimeCash = 98765;
-    player.coupons = 7;
-    player.levels = 42;
-    PlayerStats::SetSource([&player] { return &player; });
+    PlayerHumanController& player = *MakePlayer();
+    player.Wallet().cashAmount = 1234;
+    player.Wallet().lifeTimeCashAmount = 98765;
+    player.Wallet().couponAmount = 7;
+    player.Record().numberOfProgressedLevel = 42;
 
     GameSingleton::SubmitDesignEvent("Earn", "CashierDesk", "", "", "");
-    player.cash = 1300;
+    player.Wallet().cashAmount = 1300;
     GameSingleton::SubmitDesignEvent("Spend", "Mat", "Shelf2", "66");
 
     ASSERT_EQ(PublisherRecords().size(), 2u);
@@ -72,7 +69,8 @@ TEST_F(WrapperTest, DesignEventAppendsThePlayersStateInOrder) {
 TEST_F(WrapperTest, DesignEventWithoutAPlayerSendsZeros) {
     EnterScene(MySceneType::LoadingScene);
     GameSingleton::SubmitDesignEvent("ScreenView", "Loading");
-    PlayerStats::SetSource([]() -> const PlayerStats* { return nullptr; });
+    Destroy(&MakePlayer()->gameObject());
+    engine_.Step();
     GameSingleton::SubmitDesignEvent("ScreenView", "Loading");
     ASSERT_EQ(PublisherRecords().size(), 2u);
     for (const ordered_json& r : PublisherRecords()) {
@@ -83,9 +81,7 @@ TEST_F(WrapperTest, DesignEventWithoutAPlayerSendsZeros) {
 // The save loader's report names the failure and its reason and nothing else.
 TEST_F(WrapperTest, FailSaveProgressHasOnlyTheReason) {
     EnterScene(MySceneType::Store2);
-    FakePlayer player;
-    player.cash = 50;
-    PlayerStats::SetSource([&player] { return &player; });
+    MakePlayer()->Wallet().cashAmount = 50;
     GameSingleton::SubmitFailSaveProgress("Save Failed", "unexpected end of file");
     ASSERT_EQ(PublisherRecords().size(), 1u);
     EXPECT_EQ(PublisherRecords()[0]["name"], "Save Failed");

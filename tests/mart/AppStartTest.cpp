@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/hud/CanvasManager.h"
 #include "game/mart/AgentLoadingScreen.h"
+#include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/SoundManager.h"
 #include "game/mart/LoadingScreenController.h"
@@ -13,6 +15,7 @@
 #include "game/mart/MyVantor.h"
 #include "game/mart/SceneTypes.h"
 #include "game/mart/StartOrder.h"
+#include "game/offers/BoosterAdsController.h"
 #include "game/offers/MyAdsManager.h"
 #include "platform/motion/Animation.h"
 #include "platform/core/Engine.h"
@@ -331,7 +334,14 @@ TEST_F(AppStart, LoadingSceneLoadedAgainDoesNotStall) {
     EXPECT_EQ(MyVantor::Instance(), vantor);
     EXPECT_EQ(engine_->FindObjectsOfType<GameSingleton>().size(), 1u);
     EXPECT_EQ(engine_->FindObjectsOfType<MyVantor>().size(), 1u);
-    EXPECT_FLOAT_EQ(GameSingleton::GetWorkerBoosterRemainingTimer(), 42) << "the survivor's state is untouched";
+    // The survivor's kept booster is untouched by the duplicate and restarts in the mart it carried the app to.
+    GameManager* gm = GameManager::instance.Get();
+    CanvasManager* hud = gm ? gm->canvasManagerInstance.Get() : nullptr;
+    GameObject* offers = hud ? hud->boosterAdsIntance.Get() : nullptr;
+    BoosterAdsController* boosters = offers ? offers->GetComponent<BoosterAdsController>() : nullptr;
+    ASSERT_NE(boosters, nullptr);
+    EXPECT_GT(boosters->GetWorkerBosterTimer(), 41);
+    EXPECT_LE(boosters->GetWorkerBosterTimer(), 42);
     EXPECT_TRUE(Log::KeptLines().empty()) << Log::KeptLines().front();
 }
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "game/mart/MyVantor.h"
-#include "game/mart/PlayerStats.h"
 #include "game/mart/TimeManager.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/Analytics.h"
@@ -66,7 +65,6 @@ private:
         TimeManager::Reset();
         TimeManager::SetDeviceClock({}, {});
         MyVantor::ResetABValues();
-        PlayerStats::SetSource({});
         ContentDir::Reset();
         Log::ClearKept();
     }

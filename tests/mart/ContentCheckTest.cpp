@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "tests/platform/SaveTestDir.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The marts that ship: each builds its chain, or has not declared a table yet.
 TEST(ContentCheckShipped, EveryShippedMartBuildsItsChainOrDeclaresNoTableYet) {
@@ -90,12 +93,33 @@ protected:
                                        R"(, {"name": "Customers", "components": [{"type": "PmCustomers"}]}]}]})");
         }
         SaveTestDir::WriteText(content.Root() / "build.json", build + "]}");
+        WriteMartTable(marts);
         std::string texts;
         for (const auto& [scene, table] : tables) {
             texts += std::string(texts.empty() ? "" : ", ") + "\"table/" + scene + "\": \"progression/" + scene + ".csv\"";
             SaveTestDir::WriteText(content.Root() / "progression" / (scene + ".csv"), table);
         }
-        SaveTestDir::WriteText(content.Root() / "assets.json", "{\"texts\": {" + texts + "}}");
+        SaveTestDir::WriteText(content.Root() / "assets.json",
+                               "{\"texts\": {" + texts + "}, \"sprites\": {\"icon/mart\": {\"size\": [64, 64]}}}");
+    }
+    // A well-formed mart table for the shipped scenes: each mart regular, numbered in build order, its van
+    // going to the first.
+    void WriteMartTable(const std::vector<std::pair<std::string, std::string>>& marts, const std::string& extraRow = "") {
+        auto files = [](const std::string& scene, int index) {
+            return R"("files": {"station": ")" + scene + R"(.es3", "mat": "Mat)" + std::to_string(index) +
+                   R"(.es3", "progress": "PM)" + scene + R"(.es3", "car": "Car)" + scene + R"(.es3"})";
+        };
+        const std::string first = marts.empty() ? std::string("Store1") : marts.front().first;
+        std::string rows = R"({"scene": "LoadingScene", "buildIndex": 0, "kind": "Loading", "next": ")" + first +
+                           R"(", )" + files("LoadingScene", 0) + "}";
+        for (size_t i = 0; i < marts.size(); ++i) {
+            const std::string& scene = marts[i].first;
+            const std::string n = std::to_string(i + 1);
+            rows += R"(, {"scene": ")" + scene + R"(", "buildIndex": )" + n + R"(, "kind": "Regular", "number": )" + n +
+                    R"(, "name": "Mart )" + n + R"(", "color": [1, 1, 1], "icon": "icon/mart", "next": ")" + first +
+                    R"(", )" + files(scene, static_cast<int>(i + 1)) + "}";
+        }
+        SaveTestDir::WriteText(content.Root() / "marts.json", R"({"marts": [)" + rows + extraRow + "]}");
     }
     static ContentCheck::MartReport Find(const std::vector<ContentCheck::MartReport>& reports, const std::string& scene) {
         for (const auto& r : reports)
@@ -178,10 +202,62 @@ TEST_F(ContentCheckTest, MartsWhoseInitialCashPilesShareANameFail) {
 
 TEST_F(ContentCheckTest, ATableTheCatalogueDoesNotListFails) {
     Ship({{"Store1", Mart("Store1", kStations, 5, "Plant_A,5,\n")}});
-    SaveTestDir::WriteText(content.Root() / "assets.json", "{\"texts\": {}}");
+    SaveTestDir::WriteText(content.Root() / "assets.json", "{\"texts\": {}, \"sprites\": {\"icon/mart\": {}}}");
     std::vector<ContentCheck::MartReport> reports = ContentCheck::CheckAll();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(Says(reports[0], "the table \"table/Store1\" could not be read")) << ContentCheck::Describe(reports);
+}
+
+// A mart table that does not match the build list fails the check, naming the table and the row.
+struct BadTableCase {
+    const char* name;
+    const char* from;  // replaced in the fixture's table
+    const char* to;
+    const char* says;
+};
+
+class ContentCheckBadTableTest : public ContentCheckTest, public ::testing::WithParamInterface<BadTableCase> {};
+
+TEST_P(ContentCheckBadTableTest, FailsNamingTheTableAndTheRow) {
+    Ship({{"Store1", Mart("Store1", kStations, 5, "Plant_A,5,\nShelf_B,10,\nVan,100,\n")}});
+    const fs::path file = content.Root() / "marts.json";
+    std::string table = SaveTestDir::ReadText(file);
+    if (*GetParam().from) {
+        const size_t at = table.find(GetParam().from);
+        ASSERT_NE(at, std::string::npos) << table;
+        table.replace(at, std::string(GetParam().from).size(), GetParam().to);
+    } else {
+        table = GetParam().to;
+    }
+    SaveTestDir::WriteText(file, table);
+    std::vector<ContentCheck::MartReport> reports = ContentCheck::CheckAll();
+    EXPECT_EQ(ContentCheck::ExitCode(reports), 1);
+    EXPECT_TRUE(Says(Find(reports, "marts.json"), GetParam().says)) << ContentCheck::Describe(reports);
+    EXPECT_TRUE(Find(reports, "Store1").Ok()) << "the mart itself still builds";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ContentCheckBadTableTest,
+    ::testing::Values(
+        BadTableCase{"NotJson", "", "{", "not valid JSON"},
+        BadTableCase{"NoRowForAScene", R"(, {"scene": "Store1")", R"(, {"ignored": "Store1")", "no row for Store1, build index 1"},
+        BadTableCase{"ARowPastTheBuildList", "]}",
+                     R"(, {"scene": "Store3", "buildIndex": 3, "kind": "Seasonal", "name": "Mart 3", "color": [1, 1, 1],
+                         "icon": "icon/mart", "next": "Store1", "files": {"station": "Store3.es3", "mat": "Mat3.es3",
+                         "progress": "PMStore3.es3", "car": "CarStore3.es3"}}]})",
+                     "the row of Store3 has build index 3, past the build list's end"},
+        BadTableCase{"AnIconThatIsNoSprite", R"("icon": "icon/mart")", R"("icon": "icon/none")",
+                     "the icon icon/none of Store1 is not a sprite of assets.json"},
+        BadTableCase{"ASharedSaveFile", R"("mat": "Mat1.es3")", R"("mat": "Mat0.es3")",
+                     "save file Mat0.es3 is also LoadingScene's"}),
+    [](const ::testing::TestParamInfo<BadTableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ContentCheckTest, AMissingTableFailsTheCheck) {
+    Ship({{"Store1", Mart("Store1", kStations, 5, "Plant_A,5,\nShelf_B,10,\nVan,100,\n")}});
+    fs::remove(content.Root() / "marts.json");
+    std::vector<ContentCheck::MartReport> reports = ContentCheck::CheckAll();
+    EXPECT_EQ(ContentCheck::ExitCode(reports), 1);
+    EXPECT_TRUE(Says(Find(reports, "marts.json"), "marts.json")) << ContentCheck::Describe(reports);
 }
 
 }  // namespace

@@ -15,12 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "game/goods/MyObjectManager.h"
+#include "game/mart/EventManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
+#include "game/mart/MartTable.h"
 #include "game/mart/MartBoosts.h"
 #include "game/mart/MyVantor.h"
-#include "game/mart/PlayerStats.h"
+#include "game/mart/ProgressManager.h"
 #include "game/mart/TimeManager.h"
+#include "game/people/CameraController.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/services/Analytics.h"
 #include "platform/visuals/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -33,22 +38,7 @@
 
 namespace {
 
-// ---------------------------------------------------------------- Stand-ins for the layers above
-
-class GmTestPlayer : public Component, public MartPlayerLink, public PlayerStats {
-    PLUMBURY_COMPONENT(GmTestPlayer, Component)
-public:
-    int mart1Completion = 0;
-    std::vector<Vec3> mapPositions;
-    int playModeCalls = 0;
-    int GetMart1Completion() const override { return mart1Completion; }
-    void GoIntoMapMode(Vec3 position) override { mapPositions.push_back(position); }
-    void GoIntoPlayMode() override { ++playModeCalls; }
-    int CashAmount() const override { return 12; }
-    int LifetimeCashAmount() const override { return 34; }
-    int CouponAmount() const override { return 5; }
-    int ProgressedLevelCount() const override { return 6; }
-};
+// ---------------------------------------------------------------- Stand-ins for classes not built yet
 
 class GmTestMap : public Component, public MartMapLink {
     PLUMBURY_COMPONENT(GmTestMap, Component)
@@ -58,31 +48,6 @@ public:
     }
 };
 PLUMBURY_REGISTER_COMPONENT(GmTestMap)
-
-class GmTestCatalogue : public Component, public GoodsCatalogueLink {
-    PLUMBURY_COMPONENT(GmTestCatalogue, Component)
-public:
-    std::vector<std::string> calls;
-    void NewSceneStartListeningToSaveAgain() override { calls.push_back("listen"); }
-    void SetCurrentScene(int index) override { calls.push_back("scene:" + std::to_string(index)); }
-};
-
-class GmTestProgress : public Component, public MartBoostLink {
-    PLUMBURY_COMPONENT(GmTestProgress, Component)
-public:
-    std::vector<float> deskBoosts;
-    void ActivateCashierBoostParticle(float duration) override { deskBoosts.push_back(duration); }
-    void DeactivateCashierBoostParticle() override {}
-    void SpeedUpAllFactoryBy(float, float) override {}
-    void SpeedUpAllWorkersBy(float, float) override {}
-};
-
-class GmTestCamera : public Component, public MartCameraLink {
-    PLUMBURY_COMPONENT(GmTestCamera, Component)
-public:
-    Handle<Camera> uiCam;
-    Camera* UiCamera() const override { return uiCam.Get(); }
-};
 
 class GmTestLabel : public Component {
     PLUMBURY_COMPONENT(GmTestLabel, Component)
@@ -102,6 +67,14 @@ public:
     void SpeedUpFactoryBy(float a, float) override { Note("factory " + std::to_string(static_cast<int>(a))); }
     void BoostSpeedBy(float a, float) override { Note("speed " + std::to_string(static_cast<int>(a))); }
     void BoostWorkingSpeed(float d) override { Note("cashier " + std::to_string(static_cast<int>(d))); }
+};
+
+// A cashier desk as the boosts reach it: the durations of its desk boosts.
+class GmTestDesk : public MasterController, public MartBoostReceiver {
+    PLUMBURY_COMPONENT(GmTestDesk, MasterController)
+public:
+    std::vector<float> deskBoosts;
+    void BoostCashier(float duration) override { deskBoosts.push_back(duration); }
 };
 
 // A handle of a higher-layer class that names a stand-in, as that class would register itself.
@@ -146,9 +119,10 @@ protected:
         gm.canvasManagerInstance = Handle<CanvasManager>(hud);
         return hud;
     }
-    GmTestPlayer* AddPlayer(GameManager& gm) {
-        auto* player = engine.CreateObject("Player")->AddComponent<GmTestPlayer>();
-        gm.playerHumanInstance = As<PlayerHumanController>(player);
+    // The real player; registered by hand, since a setup runs before the manager's creation step.
+    PlayerHumanController* AddPlayer(GameManager& gm) {
+        auto* player = engine.CreateObject("Player")->AddComponent<PlayerHumanController>();
+        gm.playerHumanInstance = Handle<PlayerHumanController>(player);
         return player;
     }
     void StepSeconds(double seconds) {
@@ -199,13 +173,17 @@ TEST_F(GameManagerTest, WithoutAManagerSaveKeysAreTheBareNameAndFileNamesEmpty) 
     EXPECT_EQ(GameManager::GetFileSaveName(), "");
 }
 
-TEST_F(GameManagerTest, TheManagerTellsTheAnalyticsWrappersWhoThePlayerIs) {
+TEST_F(GameManagerTest, TheAnalyticsWrappersReadThePlayerOfTheRunningMart) {
     GameManager* gm = OpenMart("Store3", 3);
-    GmTestPlayer* player = AddPlayer(*gm);
-    ASSERT_EQ(PlayerStats::Current(), player);
-    EXPECT_EQ(PlayerStats::Current()->CashAmount(), 12);
+    AddPlayer(*gm)->Wallet().cashAmount = 12;
+    GameSingleton::SubmitDesignEvent("Earn", "Test");
     Destroy(&gm->gameObject());
-    EXPECT_EQ(PlayerStats::Current(), nullptr);
+    engine.Step();
+    GameSingleton::SubmitDesignEvent("Earn", "Test");
+    const auto& records = PublisherSdk::Instance().Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["fields"][4], "12");
+    EXPECT_EQ(records[1]["fields"][4], "0");
 }
 
 // ---------------------------------------------------------------- Tables
@@ -226,53 +204,106 @@ TEST_F(GameManagerTest, CashIconThresholdsSkipEntrySeven) {
     }
 }
 
-TEST_F(GameManagerTest, MartListIndexesFollowTheTable) {
-    // scene: name and icon, next name, next colour; every scene not listed gives 19, 19, 18.
-    static const std::map<MySceneType, std::array<int, 3>> kTable = {
-        {MySceneType::Store1, {1, 2, 2}},     {MySceneType::Store2, {2, 3, 3}},     {MySceneType::Store3, {3, 5, 5}},
-        {MySceneType::Store4, {5, 6, 6}},     {MySceneType::Store5, {6, 7, 7}},     {MySceneType::Store6, {7, 8, 8}},
-        {MySceneType::Store7, {8, 9, 9}},     {MySceneType::Store8, {9, 10, 10}},   {MySceneType::Store9, {10, 11, 11}},
-        {MySceneType::Store10, {11, 13, 13}}, {MySceneType::Store11, {13, 15, 15}}, {MySceneType::Store12, {15, 17, 17}},
-        {MySceneType::Store13, {17, 19, 18}},
-    };
-    for (size_t i = 0; i < EnumNames<MySceneType>::names.size(); ++i) {
-        const auto scene = static_cast<MySceneType>(i);
-        SCOPED_TRACE(EnumName(scene));
-        auto it = kTable.find(scene);
-        const std::array<int, 3> expected = it != kTable.end() ? it->second : std::array<int, 3>{19, 19, 18};
-        EXPECT_EQ(GameManager::MartListIndex(scene), expected[0]);
-        EXPECT_EQ(GameManager::NextMartNameIndex(scene), expected[1]);
-        EXPECT_EQ(GameManager::NextMartColorIndex(scene), expected[2]);
+// Where each scene's van goes; the names, icons and colours of "the next mart" must be that mart's.
+struct MartNamesCase {
+    MySceneType scene;
+    MySceneType next;
+};
+
+class MartNamesTest : public GameManagerTest, public ::testing::WithParamInterface<MartNamesCase> {};
+
+TEST_P(MartNamesTest, NamesIconsAndColoursAreThoseOfTheSceneAndOfWhereItsVanGoes) {
+    const MartNamesCase& c = GetParam();
+    const MartEntry* row = MartTable::Instance().Find(c.scene);
+    const MartEntry* next = MartTable::Instance().Find(c.next);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(row->next, c.next);
+    GameManager* gm = OpenMart(EnumName(c.scene), static_cast<int>(c.scene));
+    EXPECT_EQ(gm->GetMartName(c.scene), row->name);
+    EXPECT_EQ(gm->GetMartIconForScene(c.scene), row->icon);
+    EXPECT_EQ(gm->GetMartIcon(), row->icon);
+    EXPECT_EQ(gm->GetNextMartName(), next->name);
+    EXPECT_EQ(gm->GetNextMartColor(), next->color);
+    EXPECT_EQ(gm->GetNextMartIcon(), next->icon);
+    EXPECT_FALSE(gm->GetNextMartName().empty());
+    EXPECT_FALSE(gm->GetNextMartIcon().Empty());
+    if (row->kind == MartKind::Regular || row->kind == MartKind::Seasonal) {
+        EXPECT_FALSE(gm->GetMartName(c.scene).empty());
+        EXPECT_FALSE(gm->GetMartIcon().Empty());
     }
 }
 
-TEST_F(GameManagerTest, NamesUseTheMartListIndexWhileTheIconGettersUseTheBuildIndex) {
-    GameManager* gm = OpenMart("Store4", 6, [](GameManager& g) {
-        for (int i = 0; i < 21; ++i) {
-            g.martNameList.push_back("Mart" + std::to_string(i));
-            g.martIconList.push_back({"icon/mart" + std::to_string(i)});
-            g.martColorList.push_back(Color{i / 20.0f, 0, 0, 1});
-        }
-    });
-    EXPECT_EQ(gm->GetMartName(MySceneType::Store4), "Mart5");
-    EXPECT_EQ(gm->GetMartIconForScene(MySceneType::Store4).address, "icon/mart5");
-    EXPECT_EQ(gm->GetNextMartName(), "Mart6");
-    EXPECT_EQ(gm->GetNextMartColor(), (Color{6 / 20.0f, 0, 0, 1}));
-    EXPECT_EQ(gm->GetMartIcon().address, "icon/mart6");
-    EXPECT_EQ(gm->GetNextMartIcon().address, "icon/mart7");
+INSTANTIATE_TEST_SUITE_P(
+    EveryScene, MartNamesTest,
+    ::testing::Values(MartNamesCase{MySceneType::LoadingScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store1, MySceneType::Store2},
+                      MartNamesCase{MySceneType::Store2, MySceneType::Store3},
+                      MartNamesCase{MySceneType::Store3, MySceneType::Store4},
+                      MartNamesCase{MySceneType::ValScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::EasScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store4, MySceneType::Store5},
+                      MartNamesCase{MySceneType::Store5, MySceneType::Store6},
+                      MartNamesCase{MySceneType::Store6, MySceneType::Store7},
+                      MartNamesCase{MySceneType::Store7, MySceneType::Store8},
+                      MartNamesCase{MySceneType::Store8, MySceneType::Store9},
+                      MartNamesCase{MySceneType::Store9, MySceneType::Store10},
+                      MartNamesCase{MySceneType::Store10, MySceneType::Store11},
+                      MartNamesCase{MySceneType::HalScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store11, MySceneType::Store12},
+                      MartNamesCase{MySceneType::ChristmasScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store12, MySceneType::Store13},
+                      MartNamesCase{MySceneType::CNYScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store13, MySceneType::Store14},
+                      MartNamesCase{MySceneType::AnnivScene, MySceneType::Store1},
+                      MartNamesCase{MySceneType::Store14, MySceneType::Store1},
+                      MartNamesCase{MySceneType::CityMap, MySceneType::Store1}),
+    [](const ::testing::TestParamInfo<MartNamesCase>& info) { return std::string(EnumName(info.param.scene)); });
+
+TEST_F(GameManagerTest, TheRegularMartsKeepTheirNamesInPlayOrder) {
+    static constexpr const char* kNames[] = {"Grocer Mart", "Cafe Mart",   "Pizza Mart",     "Blueberry Mart",
+                                             "Burger Mart", "Sushi Mart",  "Mexican Mart",   "Dessert Mart",
+                                             "Cinema Mart", "Hotdog Mart", "Fairground Mart", "Seafood Mart",
+                                             "Ratatouille Mart", "Campsite Mart"};
+    GameManager* gm = OpenMart("Store4", 6);
+    EXPECT_EQ(gm->GetMartName(MySceneType::Store4), "Blueberry Mart");
+    EXPECT_EQ(gm->GetNextMartName(), "Burger Mart");
+    int number = 0;
+    for (const MartEntry& row : MartTable::Instance().Entries()) {
+        if (row.kind != MartKind::Regular) continue;
+        SCOPED_TRACE(EnumName(row.scene));
+        ASSERT_LT(number, 14);
+        EXPECT_EQ(row.number, number + 1);
+        EXPECT_EQ(gm->GetMartName(row.scene), kNames[number]);
+        ++number;
+    }
+    EXPECT_EQ(number, 14);
 }
 
-TEST_F(GameManagerTest, ListsTooShortGiveEmptyValuesInsteadOfReadingPastThem) {
-    GameManager* gm = OpenMart("Store14", 20, [](GameManager& g) {
-        for (int i = 0; i < 20; ++i) g.martIconList.push_back({"icon/mart" + std::to_string(i)});
-    });
+TEST_F(GameManagerTest, ASceneWithoutARowOrAShortCashListGivesEmptyValuesInsteadOfReadingPastThem) {
     Log::SetQuiet(true);
     Log::ClearKept();
+    GameManager* gm = OpenMart("Extra", 40);
+    EXPECT_EQ(GameManager::GetFileSaveName(), "");
+    EXPECT_EQ(GameManager::GetMatFileSaveName(), "");
+    EXPECT_EQ(GameManager::GetProgressFileSaveName(), "");
+    EXPECT_EQ(GameManager::GetCarFileSaveName(), "");
     EXPECT_TRUE(gm->GetNextMartIcon().Empty());
+    EXPECT_TRUE(gm->GetMartIcon().Empty());
     EXPECT_EQ(gm->GetNextMartName(), "");
+    EXPECT_EQ(gm->GetNextMartColor(), Color{});
+    EXPECT_FALSE(GameManager::IsSeasonalMart(40));
     EXPECT_TRUE(gm->GetCashIcon(5).Empty());
     Log::SetQuiet(false);
-    EXPECT_EQ(Log::KeptLines().size(), 3u);
+    // The missing row is told once (at most: an earlier test in this process may have told it), the
+    // missing cash icon each time.
+    int rowLines = 0, cashLines = 0;
+    for (const std::string& line : Log::KeptLines()) {
+        if (line.find("no row for build index 40") != std::string::npos) ++rowLines;
+        if (line.find("cashIconList") != std::string::npos) ++cashLines;
+    }
+    EXPECT_LE(rowLines, 1);
+    EXPECT_EQ(cashLines, 1);
     Log::ClearKept();
 }
 
@@ -292,9 +323,12 @@ class CashBoostTest : public GameManagerTest, public ::testing::WithParamInterfa
 TEST_P(CashBoostTest, TheFlagDropsAtTheLaterEnd) {
     const BoostCase& c = GetParam();
     GameManager* gm = OpenMart("Store2", 2);
-    auto* progress = engine.CreateObject("ProgressManager")->AddComponent<GmTestProgress>();
-    gm->progressManagerInstance = As<ProgressManager>(progress);
+    auto* progress = engine.CreateObject("ProgressManager")->AddComponent<ProgressManager>();
+    ASSERT_EQ(gm->progressManagerInstance.Get(), progress);
+    auto* desk = engine.CreateObject("Desk")->AddComponent<GmTestDesk>();
+    desk->masterIsUnlocked = true;
     engine.Step();
+    progress->cashierDeskList.emplace_back(desk);
 
     GameManager::BoostCash(c.firstDuration);
     if (c.secondAt >= 0) {
@@ -306,8 +340,9 @@ TEST_P(CashBoostTest, TheFlagDropsAtTheLaterEnd) {
     EXPECT_TRUE(GameManager::IsCashBoosted());
     StepSeconds(0.2);
     EXPECT_FALSE(GameManager::IsCashBoosted());
-    ASSERT_EQ(progress->deskBoosts.size(), c.deskBoosts.size());
-    for (size_t i = 0; i < c.deskBoosts.size(); ++i) EXPECT_NEAR(progress->deskBoosts[i], c.deskBoosts[i], 0.02);
+    // The desks of the real progress manager hear every boost with its remaining time.
+    ASSERT_EQ(desk->deskBoosts.size(), c.deskBoosts.size());
+    for (size_t i = 0; i < c.deskBoosts.size(); ++i) EXPECT_NEAR(desk->deskBoosts[i], c.deskBoosts[i], 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boosts, CashBoostTest,
@@ -366,17 +401,21 @@ INSTANTIATE_TEST_SUITE_P(EveryMart, LastMartTest, ::testing::Range(1, 22),
                          });
 
 TEST_F(GameManagerTest, StartActivatesTheHudTellsTheCatalogueAndReportsTheVisit) {
-    auto* catalogue = engine.CreateObject("MyObjectManager")->AddComponent<GmTestCatalogue>();
+    auto* catalogue = engine.CreateObject("MyObjectManager")->AddComponent<MyObjectManager>();
     DontDestroyOnLoad(&catalogue->gameObject());
     CanvasManager* hud = nullptr;
     OpenMart("Store5", 7, [&](GameManager& gm) {
+        engine.CreateObject("EventManager")->AddComponent<EventManager>();
         hud = AddHud(gm);
         hud->gameObject().SetActive(false);
     });
     Analytics::Instance().ClearEvents();
     engine.Step();
     EXPECT_TRUE(hud->gameObject().ActiveSelf());
-    EXPECT_EQ(catalogue->calls, (std::vector<std::string>{"listen", "scene:7"}));
+    // The real catalogue now serves this mart and saves its counters with the player file.
+    EXPECT_EQ(catalogue->currentSceneType, MySceneType::Store5);
+    EventManager::TriggerEvent("StartSavingPlayerFile");
+    EXPECT_TRUE(SaveStore::Instance().KeyExists(SaveFiles::kPlayer, catalogue->saveKeyName));
     ASSERT_FALSE(Analytics::Instance().Events().empty());
     const auto& visit = Analytics::Instance().Events().back();
     EXPECT_EQ(visit["status"], "start");
@@ -392,7 +431,7 @@ TEST_F(GameManagerTest, TheLoginCarouselOpensOnceARunAndOnlyWithProgressInTheFir
     for (const Visit& v : visits) {
         OpenMart("Store2", 2, [&](GameManager& gm) {
             AddHud(gm);
-            AddPlayer(gm)->mart1Completion = v.completion;
+            AddPlayer(gm)->Record().mart1Completion = v.completion;
         });
         engine.Step();
         EXPECT_EQ(Prefs::Instance().GetInt("CarouselIndex", 0), v.carouselIndex);
@@ -521,10 +560,11 @@ protected:
             g.matUICanvasHolderTransform = Handle<GameObject>(engine.CreateObject("MatUIHolder"));
             g.maxCanvasHolderTransform = Handle<GameObject>(engine.CreateObject("MaxHolder"));
             g.RVCanvasHolderTransform = Handle<GameObject>(engine.CreateObject("RVHolder"));
-            auto* rig = engine.CreateObject("CameraRig")->AddComponent<GmTestCamera>();
-            rig->uiCam = Handle<Camera>(engine.CreateObject("UICamera")->AddComponent<Camera>());
-            g.cameraInstance = As<CameraController>(rig);
-            uiCam = rig->uiCam.Get();
+            auto* rig = engine.CreateObject("CameraRig")->AddComponent<CameraController>();
+            g.cameraInstance = Handle<CameraController>(rig);
+            GameObject* ui = engine.CreateObject("UICamera");
+            uiCam = ui->AddComponent<Camera>();
+            rig->uiCam = Handle<GameObject>(ui);
         });
         for (int i = 0; i < 3; ++i) {
             labels.push_back(gm->GetCanvasWorldMatActivateUIObject());
@@ -613,10 +653,11 @@ TEST_F(WorldCanvasTest, WhileHiddenOnlyALabelThatWasAlreadyFreeIsReused) {
 
 TEST_F(GameManagerTest, TheMapIsMadeOnceAndThePlayerGoesToThisMartsMarker) {
     CanvasManager* hud = nullptr;
-    GmTestPlayer* player = nullptr;
+    PlayerHumanController* player = nullptr;
     GameManager* gm = OpenMart("Store3", 3, [&](GameManager& g) {
         hud = AddHud(g);
         player = AddPlayer(g);
+        player->transform().SetPosition({1, 0, 2});
         GameObject* original = engine.CreateObject("CityMap");
         original->AddComponent<GmTestMap>();
         original->SetActive(false);
@@ -631,14 +672,35 @@ TEST_F(GameManagerTest, TheMapIsMadeOnceAndThePlayerGoesToThisMartsMarker) {
     EXPECT_TRUE(gm->mapMode);
     EXPECT_TRUE(map->ActiveSelf());
     EXPECT_EQ(map->transform.Position(), (Vec3{-200, 0, 0}));
+    EXPECT_EQ(player->transform().Position(), (Vec3{-197, 0, 0}));  // the van at this mart's marker
     gm->GoIntoPlayMode();
     EXPECT_FALSE(gm->mapMode);
     EXPECT_FALSE(map->ActiveSelf());
+    EXPECT_EQ(player->transform().Position(), (Vec3{1, 0, 2}));  // back where play left off
     gm->GoIntoMapMode();
     EXPECT_EQ(gm->mapInstance.Get(), map);
     EXPECT_FALSE(hud->joystickTutorialObj->ActiveSelf());
-    EXPECT_EQ(player->mapPositions, (std::vector<Vec3>{{-197, 0, 0}, {-197, 0, 0}}));
-    EXPECT_EQ(player->playModeCalls, 1);
+    EXPECT_EQ(player->transform().Position(), (Vec3{-197, 0, 0}));
+}
+
+TEST_F(GameManagerTest, MapModeWithoutAPlayerIsReportedOnceNamingTheManagerAndTheField) {
+    // The switch to the map used to do nothing at all for a mart whose player was never registered.
+    Log::SetQuiet(true);
+    Log::ClearKept();
+    GameManager* gm = OpenMart("Store3", 3, [&](GameManager& g) {
+        GameObject* original = engine.CreateObject("CityMap");
+        original->AddComponent<GmTestMap>();
+        original->SetActive(false);
+        g.map3DPrefab = Handle<GameObject>(original);
+    });
+    engine.Step();
+    EXPECT_TRUE(Log::ErrorLines().empty()) << "the start step only reads a player that is there";
+    gm->GoIntoMapMode();
+    gm->GoIntoPlayMode();
+    gm->GoIntoMapMode();
+    EXPECT_EQ(Log::ErrorLines(), (std::vector<std::string>{"GameManager on GameManager: playerHumanInstance is not set"}));
+    Log::ClearKept();
+    Log::SetQuiet(false);
 }
 
 // ---------------------------------------------------------------- Mart-wide boosts

@@ -13,42 +13,16 @@
 #include "game/mart/InputItemPool.h"
 #include "game/mart/MyObjectPool.h"
 #include "game/mart/PoolingController.h"
+#include "game/goods/MyObjectController.h"
+#include "game/stations/BoxController.h"
 #include "platform/core/Log.h"
 #include "platform/visuals/Particles.h"
 
 namespace {
 
-// A goods object as the pools see it: records what they did to it, and whether it was active meanwhile.
-class PoolTestGoods : public Component, public PooledGoods {
-    PLUMBURY_COMPONENT(PoolTestGoods, Component)
-public:
-    MyObjectType myObjectType = MyObjectType::Wheat;
-    std::vector<std::string> calls;
-    bool activeAtReset = false;
-
-    void Fields(FieldVisitor& v) override { v("myObjectType", myObjectType); }
-    void ResetObjectForPooling() override {
-        calls.push_back("reset");
-        activeAtReset = gameObject().ActiveSelf();
-    }
-    void SetType(MyObjectType type) override {
-        calls.push_back(std::string("type:") + EnumName(type));
-        myObjectType = type;
-    }
-    MyObjectType GetObjectType() const override { return myObjectType; }
-};
-PLUMBURY_REGISTER_COMPONENT(PoolTestGoods)
-
-// A billboard or packing box: counts its resets and notes whether it was active at the time.
-class PoolTestBillboard : public Component, public PooledForNewUse {
+// A world billboard (its class is not built yet): a plain marker component on the template.
+class PoolTestBillboard : public Component {
     PLUMBURY_COMPONENT(PoolTestBillboard, Component)
-public:
-    int resets = 0;
-    bool activeAtReset = false;
-    void ResetForNewUse() override {
-        ++resets;
-        activeAtReset = gameObject().ActiveSelf();
-    }
 };
 PLUMBURY_REGISTER_COMPONENT(PoolTestBillboard)
 
@@ -85,7 +59,7 @@ protected:
 // ---------------------------------------------------------------- Growth and reuse
 
 TEST_F(PoolsTest, EmptyPoolInstantiatesOnFirstRequestAndReusesThatCopyOnceReturned) {
-    auto* pool = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 0);
+    auto* pool = MakePool<GameObjectPool>(MakeTemplate<MyObjectController>("Crate"), 0);
     EXPECT_TRUE(pool->managed_list.empty());
     GameObject* first = pool->Get();
     ASSERT_NE(first, nullptr);
@@ -97,7 +71,7 @@ TEST_F(PoolsTest, EmptyPoolInstantiatesOnFirstRequestAndReusesThatCopyOnceReturn
 }
 
 TEST_F(PoolsTest, FiveRequestsOnThreePreloadedGiveThePreloadedInOrderThenTwoNewOnes) {
-    auto* pool = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 3);
+    auto* pool = MakePool<GameObjectPool>(MakeTemplate<MyObjectController>("Crate"), 3);
     ASSERT_EQ(pool->managed_list.size(), 3u);
     std::vector<GameObject*> preloaded;
     for (auto& h : pool->managed_list) {
@@ -116,7 +90,7 @@ TEST_F(PoolsTest, FiveRequestsOnThreePreloadedGiveThePreloadedInOrderThenTwoNewO
 }
 
 TEST_F(PoolsTest, ReturnOldestTakesBackTheFirstMemberInUseAndNothingWhenNoneIs) {
-    auto* pool = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 2);
+    auto* pool = MakePool<GameObjectPool>(MakeTemplate<MyObjectController>("Crate"), 2);
     pool->ReturnOldest();
     for (auto& h : pool->managed_list) EXPECT_FALSE(h->ActiveSelf());
 
@@ -128,11 +102,11 @@ TEST_F(PoolsTest, ReturnOldestTakesBackTheFirstMemberInUseAndNothingWhenNoneIs) 
 }
 
 TEST_F(PoolsTest, DestroyOldestRemovesTheFirstMemberAndIgnoresAnEmptyPool) {
-    auto* empty = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 0);
+    auto* empty = MakePool<GameObjectPool>(MakeTemplate<MyObjectController>("Crate"), 0);
     empty->DestroyOldest();
     EXPECT_TRUE(empty->managed_list.empty());
 
-    auto* pool = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 2);
+    auto* pool = MakePool<GameObjectPool>(MakeTemplate<MyObjectController>("Crate"), 2);
     Handle<GameObject> first = pool->managed_list.front();
     pool->DestroyOldest();
     EXPECT_FALSE(first.IsAlive());
@@ -140,7 +114,7 @@ TEST_F(PoolsTest, DestroyOldestRemovesTheFirstMemberAndIgnoresAnEmptyPool) {
 }
 
 TEST_F(PoolsTest, AddExistingAdoptsOnceAndDestroyingThePoolDestroysEveryMember) {
-    auto* pool = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 1);
+    auto* pool = MakePool<GameObjectPool>(MakeTemplate<MyObjectController>("Crate"), 1);
     GameObject* placed = engine.CreateObject("Placed");
     pool->AddExisting(placed);
     pool->AddExisting(placed);
@@ -153,14 +127,14 @@ TEST_F(PoolsTest, AddExistingAdoptsOnceAndDestroyingThePoolDestroysEveryMember) 
 
 TEST_F(PoolsTest, LeavingTheSceneWithPoolsInItTearsThemDownCleanly) {
     // The pools sit before their members among the scene's roots, and each destroys its members.
-    auto* goods = MakePool<MyObjectPool>(MakeTemplate<PoolTestGoods>("Goods"), 3);
-    auto* crates = MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 3);
+    auto* goods = MakePool<MyObjectPool>(MakeTemplate<MyObjectController>("Goods"), 3);
+    auto* crates = MakePool<GameObjectPool>(MakeTemplate<MyObjectController>("Crate"), 3);
     std::vector<Handle<GameObject>> members = goods->managed_list;
     members.insert(members.end(), crates->managed_list.begin(), crates->managed_list.end());
     engine.ActivateScene(std::make_unique<Scene>("Store2", 2));
     engine.Step();
     for (auto& h : members) EXPECT_FALSE(h.IsAlive());
-    MakePool<GameObjectPool>(MakeTemplate<PoolTestGoods>("Crate"), 2);  // torn down with the engine
+    MakePool<GameObjectPool>(MakeTemplate<MyObjectController>("Crate"), 2);  // torn down with the engine
 }
 
 TEST_F(PoolsTest, CustomerPoolAdoptsPlacedAgentsButNotItsTemplate) {
@@ -230,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"MyObjectPool",
                  [](PoolsTest& t, Engine& e) -> std::function<GameObject*()> {
                      GameObject* original = e.CreateObject("Goods");
-                     original->AddComponent<PoolTestGoods>();
+                     original->AddComponent<MyObjectController>();
                      original->SetActive(false);
                      auto* pool = e.CreateObject("ItemPool")->AddComponent<MyObjectPool>();
                      pool->prefab = Handle<GameObject>(original);
@@ -240,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"InputItemPool",
                  [](PoolsTest& t, Engine& e) -> std::function<GameObject*()> {
                      GameObject* original = e.CreateObject("Goods");
-                     original->AddComponent<PoolTestGoods>();
+                     original->AddComponent<MyObjectController>();
                      original->SetActive(false);
                      auto* pool = e.CreateObject("InputPool")->AddComponent<InputItemPool>();
                      pool->prefab = Handle<GameObject>(original);
@@ -250,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"PoolingControllerBoxes",
                  [](PoolsTest& t, Engine& e) -> std::function<GameObject*()> {
                      GameObject* original = e.CreateObject("Box");
-                     original->AddComponent<PoolTestBillboard>();
+                     original->AddComponent<BoxController>();
                      original->SetActive(false);
                      auto* pool = e.CreateObject("BoxPool")->AddComponent<PoolingController>();
                      return [pool, original] { return pool->GetPooledBoxObject(*original); };
@@ -260,21 +234,57 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- Goods
 
 TEST_F(PoolsTest, GoodsAreActivatedThenResetThenTypedWhetherReusedOrNew) {
-    auto* pool = MakePool<MyObjectPool>(MakeTemplate<PoolTestGoods>("Goods"), 1);
-    auto* reused = pool->Get<PoolTestGoods>(MyObjectType::Milk);
-    ASSERT_NE(reused, nullptr);
-    EXPECT_EQ(reused->calls, (std::vector<std::string>{"reset", "type:Milk"}));
-    EXPECT_TRUE(reused->activeAtReset);
+    auto* pool = MakePool<MyObjectPool>(MakeTemplate<MyObjectController>("Goods"), 1);
+    auto* first = pool->Get<MyObjectController>(MyObjectType::Milk);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->gameObject().ActiveSelf());
+    EXPECT_EQ(first->myObjectType, MyObjectType::Milk);
 
-    auto* made = pool->Get<PoolTestGoods>(MyObjectType::Coin);
+    // Its previous life: taken, shrunk, a landing callback still pending.
+    first->pickedUp = true;
+    first->transform().SetLocalScale({0.2f, 0.2f, 0.2f});
+    first->Invoke("SetPickUpFalse", 5);
+    first->gameObject().SetActive(false);
+    auto* reused = pool->Get<MyObjectController>(MyObjectType::Egg);
+    ASSERT_EQ(reused, first);
+    EXPECT_TRUE(reused->gameObject().ActiveSelf());
+    EXPECT_FALSE(reused->pickedUp);
+    EXPECT_EQ(reused->transform().LocalScale(), reused->originalScale);
+    EXPECT_FALSE(reused->IsInvoking("SetPickUpFalse"));
+    EXPECT_EQ(reused->myObjectType, MyObjectType::Egg);
+
+    auto* made = pool->Get<MyObjectController>(MyObjectType::Coin);
     ASSERT_NE(made, nullptr);
     EXPECT_NE(made, reused);
-    EXPECT_EQ(made->calls, (std::vector<std::string>{"reset", "type:Coin"}));
+    EXPECT_TRUE(made->gameObject().ActiveSelf());
     EXPECT_EQ(made->myObjectType, MyObjectType::Coin);
 }
 
+TEST_F(PoolsTest, AReusedPackingBoxIsOpenAgain) {
+    // A box closed in its last use must not come back closed.
+    GameObject* original = engine.CreateObject("Box");
+    auto* box = original->AddComponent<BoxController>();
+    GameObject* closed = engine.CreateObject("Closed", original);
+    GameObject* open = engine.CreateObject("Open", original);
+    box->closedBoxObj = Handle<GameObject>(closed);
+    box->openBoxObj = Handle<GameObject>(open);
+    original->SetActive(false);
+    auto* pool = engine.CreateObject("BoxPool")->AddComponent<PoolingController>();
+
+    BoxController* used = pool->GetPooledBox(*original);
+    ASSERT_NE(used, nullptr);
+    used->closedBoxObj->SetActive(true);
+    used->openBoxObj->SetActive(false);
+    used->gameObject().SetActive(false);
+    BoxController* again = pool->GetPooledBox(*original);
+    ASSERT_EQ(again, used);
+    EXPECT_TRUE(again->gameObject().ActiveSelf());
+    EXPECT_FALSE(again->closedBoxObj->ActiveSelf());
+    EXPECT_TRUE(again->openBoxObj->ActiveSelf());
+}
+
 TEST_F(PoolsTest, AGoodDestroyedByItsHolderIsSkippedAndLeavesThePool) {
-    auto* pool = MakePool<MyObjectPool>(MakeTemplate<PoolTestGoods>("Goods"), 2);
+    auto* pool = MakePool<MyObjectPool>(MakeTemplate<MyObjectController>("Goods"), 2);
     GameObject* doomed = pool->managed_list.front().Get();
     GameObject* other = pool->managed_list.back().Get();
     Destroy(doomed);
@@ -341,17 +351,14 @@ TEST_F(SubPoolTest, AnEffectSearchForNoneNeverFindsABillboardPool) {
     EXPECT_EQ(gm->poolingList[1]->particlePooledType, Particletype::None);
 }
 
-TEST_F(SubPoolTest, BillboardsGoUnderTheirHolderAndAreResetBeforeReuse) {
+TEST_F(SubPoolTest, BillboardsGoUnderTheirHolderAndAreReusedShown) {
     GameObject* ads = gm->GetPooledCommUIObject(CommUItype::AdsUI);
     GameObject* skill = gm->GetPooledCommUIObject(CommUItype::SkillUpgradeUI);
     EXPECT_EQ(ads->Parent(), rvHolder);
     EXPECT_EQ(skill->Parent(), matHolder);
-    EXPECT_EQ(ads->GetComponent<PoolTestBillboard>()->resets, 0);
 
     ads->SetActive(false);
     EXPECT_EQ(gm->GetPooledCommUI<PoolTestBillboard>(CommUItype::AdsUI), ads->GetComponent<PoolTestBillboard>());
-    EXPECT_EQ(ads->GetComponent<PoolTestBillboard>()->resets, 1);
-    EXPECT_FALSE(ads->GetComponent<PoolTestBillboard>()->activeAtReset);
     EXPECT_TRUE(ads->ActiveSelf());
 }
 

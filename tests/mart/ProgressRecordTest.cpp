@@ -83,13 +83,13 @@ protected:
     AppTestEnv env;
     Engine engine;
     std::unique_ptr<PmMartScene> mart;
-    PmPlayer* player = nullptr;
+    PlayerHumanController* player = nullptr;
     CanvasManager* hud = nullptr;
 
     bool DailySpinShown() const { return hud->dailySpinObj->ActiveSelf(); }
     bool RollingOfferShown() const { return hud->rollingOfferObj->ActiveSelf(); }
     bool UpgradeBadged() const { return hud->upgradeMenuButton->notifOn() && hud->upgradeMenuButton->notifTransform->ActiveSelf(); }
-    PmCamera* camera = nullptr;
+    CameraController* camera = nullptr;
 };
 
 // ---------------------------------------------------------------- Numbering
@@ -302,7 +302,7 @@ TEST_F(RecordTest, DesksAndWorkersRaiseTheirCountersReportAndSave) {
 TEST_F(RecordTest, MatUnlockCarriesTheLevelBeforeTheIncreaseAndOverallLevelThePlayersCount) {
     Mat("Mat_A", 10, true);
     Mat("Mat_B", 20, false);
-    player->numberOfProgressedLevel = 4;
+    player->Record().numberOfProgressedLevel = 4;
     Open();
     pm().NextLevelMatUnlock(1, 10);
     pm().NextLevel();
@@ -311,7 +311,7 @@ TEST_F(RecordTest, MatUnlockCarriesTheLevelBeforeTheIncreaseAndOverallLevelThePl
     EXPECT_EQ(pm().currentMatUnlockLevel, 2);
     EXPECT_EQ(pm().lastMatActivateUnlockedIndex, 0);
     EXPECT_EQ(pm().currentLevel, 1);
-    EXPECT_EQ(player->numberOfProgressedLevel, 5);
+    EXPECT_EQ(player->Record().numberOfProgressedLevel, 5);
 }
 
 TEST_F(RecordTest, ThePlayersFirstCheckCopiesTheLevelOnce) {
@@ -344,7 +344,8 @@ TEST_F(RecordTest, QueriesWithoutTheirStationAnswerNothingInsteadOfFailing) {
     EXPECT_EQ(pm().GetShelfFor<PmShelf>(MyObjectType::Wheat), nullptr);
     EXPECT_EQ(pm().GetCashierTransform(), nullptr);
     pm().ShowTrashBin();
-    EXPECT_TRUE(camera->highlighted.empty());
+    EXPECT_FALSE(camera->highlightCam_1->gameObject().ActiveSelf());
+    EXPECT_EQ(camera->highlightCam_1->Follow(), nullptr);
 }
 
 TEST_F(RecordTest, ShelfAndStationQueriesFindTheFirstInOrder) {
@@ -353,8 +354,8 @@ TEST_F(RecordTest, ShelfAndStationQueriesFindTheFirstInOrder) {
     auto* closed = mart->AddStation<PmDesk>("Desk_Closed");
     closed->gameObject().SetActive(false);
     mart->AddStation<PmDesk>("Desk_Open");
-    mart->Add("Bin_Hidden")->AddComponent<PmTrashBin>()->gameObject().SetActive(false);
-    mart->Add("Bin_1")->AddComponent<PmTrashBin>();
+    mart->Add("Bin_Hidden")->AddComponent<TrashBinController>()->gameObject().SetActive(false);
+    mart->Add("Bin_1")->AddComponent<TrashBinController>();
     Open();
     EXPECT_FALSE(pm().HasUnlockedWheatShelf());  // the first wheat shelf is still locked
     EXPECT_TRUE(pm().IsShelfFull(MyObjectType::Wheat));
@@ -362,7 +363,9 @@ TEST_F(RecordTest, ShelfAndStationQueriesFindTheFirstInOrder) {
     ASSERT_NE(pm().GetCashierTransform(), nullptr);
     EXPECT_EQ(pm().GetCashierTransform()->gameObject().Name(), "Desk_Open");
     pm().ShowTrashBin();
-    EXPECT_EQ(camera->highlighted, (std::vector<std::string>{"Bin_1"}));
+    ASSERT_NE(camera->highlightCam_1->Follow(), nullptr);
+    EXPECT_EQ(camera->highlightCam_1->Follow()->gameObject().Name(), "Bin_1");
+    EXPECT_TRUE(camera->highlightCam_1->gameObject().ActiveSelf());
 }
 
 TEST_F(RecordTest, FactoryRoutesFollowTheGoodsOrderThenTheFactoryList) {
@@ -395,8 +398,8 @@ TEST_F(RecordTest, TheCompletionRateCountsMatsWorkersAndMachineOrAnimalLevels) {
     PmFactory* plot = Factory("Plant_1", MyObjectType::Wheat, FactoryType::Plant);
     plot->currentFactoryLevel = 2;  // plant plots count in neither
     Open();
-    EXPECT_EQ(player->completionTotal, 3 + 6 + 6);
-    EXPECT_EQ(player->completionDone, 1 + 3 + 4);
+    EXPECT_FLOAT_EQ(player->GetCompletionRate(MySceneType::Store1), (1 + 3 + 4) / float(3 + 6 + 6));
+    EXPECT_EQ(player->GetCompletion(MySceneType::Store1), 1 + 3 + 4);
 }
 
 struct ExtraCashCase {
@@ -418,13 +421,13 @@ TEST_P(ExtraCashTest, TheBaseIsTheCheapestOpenMatRatchetedAndCapped) {
         PmMat* mat = Mat("Mat_" + std::to_string(i), c.mats[i].first, c.mats[i].second != 0, c.mats[i].second == 2);
         if (c.mats[i].second == 3) mat->progressType = ProgressType::Completed;
     }
-    player->highestExtraCash = c.highest;
-    player->maxIdleIncome = c.maxIdle;
+    player->Record().highestExtraCash = c.highest;
+    player->Record().martMaxIdleIncomeList = {c.maxIdle};  // Store1's entry
     mart->pm->ratioForExtraCash = c.ratio;
     Open();
     pm().lastMatActivateUnlockedIndex = c.lastPaidIndex;
     EXPECT_EQ(pm().GetCurrentMinimumMatActivateCost(), c.expected);
-    EXPECT_EQ(player->highestExtraCash, c.highestAfter);
+    EXPECT_EQ(player->Record().highestExtraCash, c.highestAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -449,8 +452,7 @@ TEST_F(RecordTest, MartWideBoostsReachTheStationsOfTheirLists) {
     pm().SpeedUpAllFactoryBy(2, 30);
     EXPECT_EQ(on->speedUps, (std::vector<float>{2}));
     EXPECT_TRUE(off->speedUps.empty());
-    auto* link = LinkOf<MartBoostLink>(GameManager::instance->progressManagerInstance);
-    EXPECT_EQ(link, static_cast<MartBoostLink*>(&pm()));
+    EXPECT_EQ(GameManager::instance->progressManagerInstance.Get(), &pm());
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "game/mart/SaveFiles.h"
+#include "platform/motion/VirtualCamera.h"
+#include "platform/visuals/Camera.h"
+
 PLUMBURY_REGISTER_COMPONENT(PmMat)
 PLUMBURY_REGISTER_COMPONENT(PmFactory)
 PLUMBURY_REGISTER_COMPONENT(PmShelf)
@@ -10,11 +14,8 @@ PLUMBURY_REGISTER_COMPONENT(PmWorker)
 PLUMBURY_REGISTER_COMPONENT(PmHiredCashier)
 PLUMBURY_REGISTER_COMPONENT(PmVan)
 PLUMBURY_REGISTER_COMPONENT(PmTile)
-PLUMBURY_REGISTER_COMPONENT(PmTrashBin)
 PLUMBURY_REGISTER_COMPONENT(PmCustomers)
 PLUMBURY_REGISTER_COMPONENT(PmMartFileStation)
-PLUMBURY_REGISTER_COMPONENT(PmPlayer)
-PLUMBURY_REGISTER_COMPONENT(PmCamera)
 PLUMBURY_REGISTER_COMPONENT(PmSaveListener)
 
 namespace {
@@ -117,42 +118,6 @@ void PmMartFileStation::SaveData() {
     if (!file.empty()) (void)SaveStore::Instance().SaveValue(file, GameManager::GetSaveKeyName(gameObject().Name()), value);
 }
 
-// ---------------------------------------------------------------- Player, HUD, camera
-
-void PmPlayer::Fields(FieldVisitor& v) {
-    v("cashAmount", cashAmount);
-    v("maxIdleIncome", maxIdleIncome);
-}
-
-void PmPlayer::RecordFields(FieldVisitor& v) {
-    v("numberOfProgressedLevel", numberOfProgressedLevel);
-    v("cashAmount", cashAmount);
-    v("<lifeTimeCashAmount>k__BackingField", lifeTimeCashAmount);
-    v("highestExtraCash", highestExtraCash);
-}
-
-void PmPlayer::Awake() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->playerHumanInstance = Handle<PlayerHumanController>::FromId(Id());
-    RecordOf<PmPlayer> record{*this};
-    if (SaveStore::Instance().KeyExists(ProgressManager::kPlayerFileName, gameObject().Name()))
-        (void)SaveStore::Instance().Load(ProgressManager::kPlayerFileName, gameObject().Name(), record);
-    EventManager::StartListening("StartSavingPlayerFile", this, &PmPlayer::SaveData);
-}
-
-void PmPlayer::SaveData() {
-    RecordOf<PmPlayer> record{*this};
-    (void)SaveStore::Instance().Save(ProgressManager::kPlayerFileName, gameObject().Name(), record);
-}
-
-void PmPlayer::Earn(int amount) {
-    cashAmount += amount;
-    lifeTimeCashAmount += amount;
-}
-
-void PmCamera::Awake() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->cameraInstance = Handle<CameraController>::FromId(Id());
-}
-
 void PmSaveListener::Awake() { EventManager::StartListening("StartSaving", this, &PmSaveListener::OnStartSaving); }
 
 // ---------------------------------------------------------------- PmMartScene
@@ -172,7 +137,10 @@ GameObject* PmMartScene::Add(const std::string& name, GameObject* parent) {
     return engine.CreateObject(name, parent ? parent : pmObject);
 }
 
-PmPlayer* PmMartScene::AddPlayer() { return engine.CreateObject("Player", root)->AddComponent<PmPlayer>(); }
+PlayerHumanController* PmMartScene::AddPlayer() {
+    return engine.CreateObject("Player", root)->AddComponent<PlayerHumanController>();
+}
+
 CanvasManager* PmMartScene::AddHud() {
     GameObject* obj = engine.CreateObject("CanvasManager", root);
     obj->SetActive(false);
@@ -191,6 +159,15 @@ CanvasManager* PmMartScene::AddHud() {
     obj->SetActive(true);
     return hub;
 }
-PmCamera* PmMartScene::AddCamera() { return engine.CreateObject("CameraRig", root)->AddComponent<PmCamera>(); }
+
+CameraController* PmMartScene::AddCamera() {
+    GameObject* obj = engine.CreateObject("CameraRig", root);
+    obj->AddComponent<Camera>();
+    auto* rig = obj->AddComponent<CameraController>();
+    GameObject* highlight = engine.CreateObject("HighlightCam1", root);
+    highlight->SetActive(false);
+    rig->highlightCam_1 = Handle<VirtualCamera>(highlight->AddComponent<VirtualCamera>());
+    return rig;
+}
 
 void PmMartScene::Open() { root->SetActive(true); }

@@ -1,7 +1,8 @@
 #pragma once
-// Small stand-ins for the stations, mats, player, HUD and camera of the layers above, as the progress
-// manager and the chain builder see them through ProgressLinks.h, plus a mart scene to put them in. They
-// are registered component types (ProgressTestDoubles.cpp), so templates and scene files can name them.
+// Small stand-ins for the stations, mats and HUD not built yet, as the progress manager and the chain
+// builder see them through ProgressLinks.h, plus a mart scene to put them in with the real player, camera
+// rig and trash bins. The stand-ins are registered component types (ProgressTestDoubles.cpp), so templates
+// and scene files can name them.
 
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@
 #include "game/mart/ProgressManager.h"
 #include "game/mart/ProgressionData.h"
 #include "game/mart/StartOrder.h"
+#include "game/people/CameraController.h"
+#include "game/people/PlayerHumanController.h"
+#include "game/stations/TrashBinController.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SaveStore.h"
 
@@ -151,10 +155,6 @@ public:
     }
 };
 
-class PmTrashBin : public Component, public TrashBinLink {
-    PLUMBURY_COMPONENT(PmTrashBin, Component)
-};
-
 // The holder of the customers, thief and order car (the customer manager's part the builder reads).
 class PmCustomers : public Component {
     PLUMBURY_COMPONENT(PmCustomers, Component)
@@ -167,48 +167,6 @@ public:
     int value = 0;
     void Fields(FieldVisitor& v) override { v("value", value); }
     void SaveData();
-
-protected:
-    void Awake() override;
-};
-
-// The player: its wallet and levels in the player file (loaded in its creation step, saved into the
-// cache on "StartSavingPlayerFile"), and what the progress record tells it.
-class PmPlayer : public Component, public ProgressPlayerLink {
-    PLUMBURY_COMPONENT(PmPlayer, Component)
-public:
-    int cashAmount = 0;
-    int lifeTimeCashAmount = 0;
-    int numberOfProgressedLevel = 0;
-    int highestExtraCash = 0;
-    int maxIdleIncome = 1000;
-    int completionTotal = -1;
-    int completionDone = -1;
-
-    void Fields(FieldVisitor& v) override;
-    void RecordFields(FieldVisitor& v);
-    void SaveData();
-    void Earn(int amount);
-
-    void UpdateCompletionRate(int total, int progress) override {
-        completionTotal = total;
-        completionDone = progress;
-    }
-    int GetHighestExtraCash() const override { return highestExtraCash; }
-    void SetHighestExtraCash(int amount) override { highestExtraCash = std::max(highestExtraCash, amount); }
-    int GetNumberOfProgressedLevel() const override { return numberOfProgressedLevel; }
-    void IncreaseNumberOfProgressLevel(int amount) override { numberOfProgressedLevel += amount; }
-    int GetCurrentSceneMaxIdleIncome() const override { return maxIdleIncome; }
-
-protected:
-    void Awake() override;
-};
-
-class PmCamera : public Component, public HighlightCameraLink {
-    PLUMBURY_COMPONENT(PmCamera, Component)
-public:
-    std::vector<std::string> highlighted;
-    void ImmediateHighlightFor(Transform& tracking) override { highlighted.push_back(tracking.gameObject().Name()); }
 
 protected:
     void Awake() override;
@@ -237,11 +195,13 @@ public:
     T* AddStation(const std::string& name, GameObject* parent = nullptr) {
         return Add(name, parent)->AddComponent<T>();
     }
-    PmPlayer* AddPlayer();
+    // The real player on "Player" (its record in the player file under that name).
+    PlayerHumanController* AddPlayer();
     // The HUD hub with the entries a registration switches on: the daily-spin and rolling-offer entries
     // (hidden) and the upgrade button with its badge.
     CanvasManager* AddHud();
-    PmCamera* AddCamera();
+    // The real camera rig with its highlight camera ("HighlightCam1", off until a highlight).
+    CameraController* AddCamera();
 
     // Runs the creation steps; the start steps run at the next frame.
     void Open();

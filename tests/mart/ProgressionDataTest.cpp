@@ -25,6 +25,9 @@ protected:
     void SetUp() override {
         SaveStore::Open(env.Data());
         ContentDir::Set(content.Root());
+        // The marts' own table, so the mart manager names its files as in the game.
+        SaveTestDir::WriteText(content.Root() / "marts.json",
+                               SaveTestDir::ReadText(std::filesystem::path(PLUMBURY_CONTENT_DIR) / "marts.json"));
         Log::SetQuiet(true);
         mart = std::make_unique<PmMartScene>(engine, "Store2", 2);
         matTemplate = std::make_unique<GameObject>("MatTemplate");

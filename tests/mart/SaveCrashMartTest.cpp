@@ -55,7 +55,7 @@ struct Durable {
 // The fixture mart: a player, a row of unlock mats paid in order and one station of the mart file.
 struct CrashMart {
     std::unique_ptr<PmMartScene> scene;
-    PmPlayer* player = nullptr;
+    PlayerHumanController* player = nullptr;
     std::vector<PmMat*> mats;
 
     explicit CrashMart(Engine& engine) {
@@ -106,11 +106,11 @@ Durable ReadStored(const fs::path& dir) {
     Engine engine;
     CrashMart mart(engine);
     for (int frame = 0; frame < kMaxFramesPerChild; ++frame) {
-        mart.player->Earn(3);
+        mart.player->AddCash(3);
         bool paid = false;
         const int next = mart.Completed();
-        if (next < kMats && mart.player->cashAmount >= kPrices[next]) {
-            mart.player->cashAmount -= kPrices[next];
+        if (next < kMats && mart.player->Wallet().cashAmount >= kPrices[next]) {
+            mart.player->Wallet().cashAmount -= kPrices[next];
             mart.mats[static_cast<size_t>(next)]->Complete();
             paid = true;
         }
@@ -189,7 +189,7 @@ TEST(SaveCrashMart, KillsAtRandomMomentsNeverLoseAFinishedSave) {
             }
             for (const auto& r : PublisherSdk::Instance().Records())
                 EXPECT_NE(r.value("event", ""), "design") << r.dump() << " after kill " << kill;
-            Durable loaded{mart.player->cashAmount, mart.player->lifeTimeCashAmount, mart.Completed(),
+            Durable loaded{mart.player->Wallet().cashAmount, mart.player->Wallet().lifeTimeCashAmount, mart.Completed(),
                            mart.scene->pm->currentMatUnlockLevel};
             EXPECT_GE(loaded.completed, last.completed) << "an unlock went missing at kill " << kill;
             EXPECT_GE(loaded.unlockLevel, last.unlockLevel) << "the record lost a level at kill " << kill;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/mart/ProgressManager.h"
+#include "game/mart/SaveFiles.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/services/PublisherSdk.h"
@@ -112,22 +113,26 @@ protected:
 
 TEST_F(SaveTest, FirstRunCachesNothingAndThePlayersFirstOwnSaveStartsThePlayerFile) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.Open();
     engine->Step();
     SaveStore& store = SaveStore::Instance();
-    for (const char* f : {ProgressManager::kLegacyFileName, ProgressManager::kPlayerFileName, kMartFile, kMatFile, kProgressFile})
+    for (const char* f : {SaveFiles::kLegacy, kMartFile, kMatFile, kProgressFile})
         EXPECT_FALSE(store.FileExists(f)) << f;
+    // The player's own first save is its start step (the mart's completion record): cached, not yet stored.
+    EXPECT_TRUE(store.FileExists(SaveFiles::kPlayer, SaveLocation::Cache));
+    EXPECT_FALSE(store.FileExists(SaveFiles::kPlayer, SaveLocation::Storage));
     EXPECT_FALSE(Prefs::Instance().HasKey(ProgressManager::kPlayerKeyCount));
 
     m.pm->SaveGame();
-    EXPECT_FALSE(store.FileExists(ProgressManager::kPlayerFileName, SaveLocation::Storage));
     EXPECT_EQ(Stored(kProgressFile, kRecordKey)["currentLevel"], 0);
+    EXPECT_EQ(Stored(SaveFiles::kPlayer, "Player")["cashAmount"], 0);
+    EXPECT_EQ(Prefs::Instance().GetInt(ProgressManager::kPlayerKeyCount), 1);
 
-    player->cashAmount = 9;
+    player->Wallet().cashAmount = 9;
     player->SaveData();
     m.pm->SaveGame();
-    EXPECT_EQ(Stored(ProgressManager::kPlayerFileName, "Player")["cashAmount"], 9);
+    EXPECT_EQ(Stored(SaveFiles::kPlayer, "Player")["cashAmount"], 9);
     EXPECT_EQ(Prefs::Instance().GetInt(ProgressManager::kPlayerKeyCount), 1);
     EXPECT_TRUE(screens.empty());
     EXPECT_TRUE(DesignEvents("Save Failed").empty());
@@ -196,7 +201,7 @@ class DamagedFileTest : public SaveTest, public ::testing::WithParamInterface<co
 protected:
     // Every file whole, "main" on storage and "backup" in its backup; the record at level 7, 5 in the backup.
     void WriteAll() {
-        for (const char* f : {ProgressManager::kLegacyFileName, ProgressManager::kPlayerFileName, kMartFile, kMatFile, kProgressFile}) {
+        for (const char* f : {SaveFiles::kLegacy, SaveFiles::kPlayer, kMartFile, kMatFile, kProgressFile}) {
             json main = {{"Marker", "main"}}, backup = {{"Marker", "backup"}};
             if (std::string(f) == kProgressFile) {
                 main[kRecordKey] = Record(7);
@@ -214,7 +219,7 @@ TEST_P(DamagedFileTest, IsRestoredFromItsOwnBackupAndTheOtherFilesStillLoad) {
     SaveTestDir::WriteText(env.Data() / damaged, "{\"format\": \"plumbury-save\", \"records\": {\"Mar");
     PmMartScene& m = NewMart();
     m.Open();
-    for (const char* f : {ProgressManager::kLegacyFileName, ProgressManager::kPlayerFileName, kMartFile, kMatFile, kProgressFile})
+    for (const char* f : {SaveFiles::kLegacy, SaveFiles::kPlayer, kMartFile, kMatFile, kProgressFile})
         EXPECT_EQ(Cached(f, "Marker"), f == damaged ? "backup" : "main") << f;
     EXPECT_EQ(m.pm->currentLevel, damaged == kProgressFile ? 5 : 7);
     ASSERT_EQ(DesignEvents("Save Failed").size(), 1u);
@@ -234,13 +239,13 @@ TEST_F(SaveTest, ADamagedFileWithoutBackupIsKeptAsideAndWrittenAfresh) {
     WriteFile(kProgressFile, {{kRecordKey, Record(7)}});
     SaveTestDir::WriteText(env.Data() / "Player.es3", "not a save file");
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.Open();
     EXPECT_EQ(DesignEvents("Save Failed").size(), 1u);
     EXPECT_EQ(DesignEvents("Restore Save Failed").size(), 1u);
     EXPECT_EQ(SaveTestDir::ReadText(env.Data() / "Player.es3.corrupt"), "not a save file");
     EXPECT_EQ(m.pm->currentLevel, 7);  // the progress file after it still loaded
-    player->cashAmount = 4;
+    player->Wallet().cashAmount = 4;
     player->SaveData();
     m.pm->SaveGame();
     EXPECT_EQ(Stored("Player.es3", "Player")["cashAmount"], 4);
@@ -249,7 +254,7 @@ TEST_F(SaveTest, ADamagedFileWithoutBackupIsKeptAsideAndWrittenAfresh) {
 // ---------------------------------------------------------------- Legacy take-over
 
 TEST_F(SaveTest, ARecordOnlyInTheLegacyFileIsCopiedIntoTheProgressFile) {
-    WriteFile(ProgressManager::kLegacyFileName, {{kRecordKey, Record(3)}});
+    WriteFile(SaveFiles::kLegacy, {{kRecordKey, Record(3)}});
     PmMartScene& m = NewMart();
     m.Open();
     EXPECT_EQ(m.pm->currentLevel, 3);
@@ -262,7 +267,7 @@ TEST_F(SaveTest, ARecordOnlyInTheLegacyFileIsCopiedIntoTheProgressFile) {
 }
 
 TEST_F(SaveTest, TheProgressFilesRecordComesBeforeTheMartFilesAndTheLegacyOnes) {
-    WriteFile(ProgressManager::kLegacyFileName, {{kRecordKey, Record(1)}});
+    WriteFile(SaveFiles::kLegacy, {{kRecordKey, Record(1)}});
     WriteFile(kMartFile, {{kRecordKey, Record(2)}});
     WriteFile(kProgressFile, {{kRecordKey, Record(3)}});
     PmMartScene& m = NewMart();
@@ -327,7 +332,7 @@ TEST_F(SaveTest, TheAutosaveWritesTheMatFileOnlyWhenMarkedAndNeverTheMartFile) {
 
 TEST_F(SaveTest, APaidMatsSaveWritesEveryFileWithTheNewLevels) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     auto* mat = m.AddStation<PmMat>("Mat_A");
     mat->objectTypeReq = 10;
     m.Add("Tile", m.pmObject)->AddComponent<PmMartFileStation>();
@@ -335,9 +340,9 @@ TEST_F(SaveTest, APaidMatsSaveWritesEveryFileWithTheNewLevels) {
     engine->Step();
     player->SaveData();
     m.pm->SaveGame();  // every station's record is in the cache now
-    player->cashAmount = 15;
+    player->Wallet().cashAmount = 15;
     m.pm->ShouldSaveMatFile();
-    player->cashAmount -= 10;
+    player->Wallet().cashAmount -= 10;
     mat->Complete();
     EXPECT_EQ(Stored(kMatFile, "Mat_A_Store2")["isCompletedAndShouldBeTurnedOff"], true);
     EXPECT_EQ(Stored("Player.es3", "Player")["cashAmount"], 5);
@@ -398,17 +403,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaveTest, AFullDiskShowsSaveFailedTheGameGoesOnAndTheNextSaveAfterSpaceIsBackHasEverything) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.Open();
     m.pm->_saveGameTimer = 0.5f;
-    player->cashAmount = 10;
+    player->Wallet().cashAmount = 10;
     player->SaveData();
     engine->StepSeconds(0.6);
     ASSERT_EQ(Stored("Player.es3", "Player")["cashAmount"], 10);
     ASSERT_EQ(Prefs::Instance().GetInt(ProgressManager::kPlayerKeyCount), 1);
 
     SaveStore::Instance().FailNextWrites(1000);
-    player->cashAmount = 25;
+    player->Wallet().cashAmount = 25;
     // A new record in the player file while the disk is full: its count must not be recorded yet.
     ASSERT_TRUE(SaveStore::Instance().SaveValue("Player.es3", "MyObjectManager", 1));
     engine->StepSeconds(0.6);
@@ -422,7 +427,7 @@ TEST_F(SaveTest, AFullDiskShowsSaveFailedTheGameGoesOnAndTheNextSaveAfterSpaceIs
 
     engine->StepSeconds(2);  // the game goes on, each autosave trying again
     EXPECT_GE(screens.size(), 3u);
-    player->cashAmount = 30;
+    player->Wallet().cashAmount = 30;
 
     SaveStore::Instance().FailNextWrites(0);
     const size_t shown = screens.size();
@@ -434,20 +439,20 @@ TEST_F(SaveTest, AFullDiskShowsSaveFailedTheGameGoesOnAndTheNextSaveAfterSpaceIs
 
 TEST_F(SaveTest, TravellingWhileTheDiskIsFullKeepsTheUnsavedCopyForTheNextMart) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.Open();
-    player->cashAmount = 10;
+    player->Wallet().cashAmount = 10;
     player->SaveData();
     m.pm->SaveGame();
     SaveStore::Instance().FailNextWrites(1000);
-    player->cashAmount = 40;
+    player->Wallet().cashAmount = 40;
     m.pm->SaveGame();  // the travel step's save
     ASSERT_FALSE(screens.empty());
 
     PmMartScene& next = NewMart("Store3", 3);
-    PmPlayer* arrived = next.AddPlayer();
+    PlayerHumanController* arrived = next.AddPlayer();
     next.Open();
-    EXPECT_EQ(arrived->cashAmount, 40);
+    EXPECT_EQ(arrived->Wallet().cashAmount, 40);
     SaveStore::Instance().FailNextWrites(0);
     next.pm->SaveGame();
     EXPECT_EQ(Stored("Player.es3", "Player")["cashAmount"], 40);
@@ -457,7 +462,7 @@ TEST_F(SaveTest, TravellingWhileTheDiskIsFullKeepsTheUnsavedCopyForTheNextMart) 
 
 TEST_F(SaveTest, DeletingTheMartRemovesItsFilesAndCountsAndNothingWritesThemBack) {
     PmMartScene& m = NewMart();
-    PmPlayer* player = m.AddPlayer();
+    PlayerHumanController* player = m.AddPlayer();
     m.AddStation<PmMat>("Mat_A");
     m.Add("Tile", m.pmObject)->AddComponent<PmMartFileStation>();
     m.Open();

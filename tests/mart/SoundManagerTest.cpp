@@ -10,24 +10,17 @@
 
 #include "game/mart/GameManager.h"
 #include "game/mart/SoundManager.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/scenes/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/scenes/ContentDir.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
+#include "platform/visuals/Camera.h"
 #include "tests/mart/AppTestEnv.h"
 #include "tests/platform/SaveTestDir.h"
 
 namespace {
-
-// The player character, as far as the manager asks it anything.
-class SoundPlayer : public Component, public MartPlayerLink {
-    PLUMBURY_COMPONENT(SoundPlayer, Component)
-public:
-    int GetMart1Completion() const override { return 0; }
-    void GoIntoMapMode(Vec3) override {}
-    void GoIntoPlayMode() override {}
-};
 
 class SoundManagerTest : public ::testing::Test {
 protected:
@@ -357,10 +350,10 @@ TEST_F(SoundManagerTest, AFailedLoadIsLoggedWithItsStatus) {
 
 TEST_F(SoundManagerTest, TheFactoryUpgradeSoundPlaysAtTheCurrentPlayer) {
     MakePlayingManager();
-    auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
+    engine.CreateObject("GameManager")->AddComponent<GameManager>();
     GameObject* player = engine.CreateObject("Player");
     player->transform.SetPosition({5, 0, 5});
-    gm->playerHumanInstance = Handle<PlayerHumanController>::FromId(player->AddComponent<SoundPlayer>()->Id());
+    player->AddComponent<PlayerHumanController>();  // registers itself with the manager
     SoundManager::PlayFactoryUpgradeSfx({-1, 0, -1});
     ASSERT_TRUE(engine.StepUntil([] { return !Audio::Get().PlaysOf("sfx/factory").empty(); }, 10));
     EXPECT_EQ(Audio::Get().PlaysOf("sfx/factory")[0].position, (Vec3{5, 0, 5}));
@@ -377,11 +370,11 @@ TEST_F(SoundManagerTest, TheFactoryUpgradeSoundPlaysAtTheCurrentPlayer) {
 TEST_F(SoundManagerTest, ADuplicateRemovesOnlyItsOwnComponent) {
     SoundManager* first = MakePlayingManager();
     GameObject* other = engine.CreateObject("LoadingSceneAgain");
-    auto* keep = other->AddComponent<SoundPlayer>();
+    auto* keep = other->AddComponent<Camera>();
     Handle<SoundManager> duplicate(other->AddComponent<SoundManager>());
     engine.Step();
     EXPECT_FALSE(duplicate.IsAlive());
-    EXPECT_EQ(other->GetComponent<SoundPlayer>(), keep);
+    EXPECT_EQ(other->GetComponent<Camera>(), keep);
     EXPECT_EQ(SoundManager::Instance(), first);
 }
 

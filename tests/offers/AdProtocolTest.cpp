@@ -109,7 +109,7 @@ TEST_F(AdProtocolTest, ACouponPaysAtOnceWithoutAVideoAndReportsItsReason) {
     // Guards against the coupon path asking for a video (or pausing) and against an unreported spend.
     OffersMart mart(engine, false);
     AdsSdk::Instance().SetAvailable(false);
-    mart.player->couponAmount = 1;
+    mart.player->GiveExtraCoupon(1, 0);
     ASSERT_TRUE(mart.boosters->StartWatchingAdsFor(MatRVType::WorkerBooster));
     EXPECT_EQ(mart.player->GetCouponAmount(), 0);
     EXPECT_TRUE(mart.boosters->boosterWorkerInstance->IsRunning());

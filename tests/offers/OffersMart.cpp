@@ -102,7 +102,6 @@ GameObject& OffersMart::Hud(const std::string& path) const {
 void OffersMart::SetExtraCashBase(int amount) {
     pm->ratioForExtraCash = 1;
     pm->currentMartDoubleMaxIdleIncome = amount;
-    player->highestExtraCash = 0;
 }
 
 std::vector<MatRVSpawnPoint*> OffersMart::SpawnPoints() const {

@@ -49,7 +49,7 @@ TEST_F(CameraControlTest, AHighlightFreezesTheJoystickForItsTimePlusHalfASecond)
 TEST_F(CameraControlTest, MatWorkPausesDuringAHighlightAndResumesAfterIt) {
     TestUnlockMat* mat = mart->AddUnlockMat("Unlock", {8, 0, 0}, 100000);
     mart->Open();
-    P().cashAmount = 1000000;
+    P().Wallet().cashAmount = 1000000;
     ASSERT_TRUE(mart->WalkTo({8, 0, 0}, 600, 0.25f, [&] { return mat->steppedOn > 0; }));
     ASSERT_TRUE(engine.StepUntil([&] { return mat->payments.size() >= 3; }, 600));
     rig->ImmediateHighlightFor(target->transform);
@@ -153,7 +153,7 @@ TEST_F(CameraControlTest, LeavingForTheNextMartTakesControlForGoodWhateverWasPen
     mart->Open();
     P().TakeAwayControlFor(1);
     P().DisappearForNextMart();
-    EXPECT_TRUE(P().hasUnlockedVan);
+    EXPECT_TRUE(P().Record().hasUnlockedVan);
     mart->StepSeconds(3);
     EXPECT_TRUE(P().isControlTakenAway) << "a pending return handed control back during the van exit";
     EXPECT_EQ(mart->playerObject->transform.LocalScale(), Vec3::Zero());

@@ -154,17 +154,17 @@ CharacterMart::CharacterMart(Engine& e, const std::string& sceneName, int buildI
     player = playerObject->AddComponent<PlayerHumanController>();
     player->animator = Handle<Animator>(animator);
     player->stickmanObj = Handle<GameObject>(body);
-    player->vanCarObj = Handle<GameObject>(van);
+    player->MapMode().vanCarObj = Handle<GameObject>(van);
     player->carryingSlotTransform = Handle<GameObject>(stack);
     player->maxSlotTransform = Handle<GameObject>(maxSlot);
     player->cashSlotTransform = Handle<GameObject>(cashSlot);
-    player->netTransform = Handle<GameObject>(net);
-    player->dottedIndicatorObj = Handle<GameObject>(dotted);
+    player->Chase().netTransform = Handle<GameObject>(net);
+    player->Chase().dottedIndicatorObj = Handle<GameObject>(dotted);
     player->joystick = Handle<Component>(joystick);
     player->speed = 10;
     player->stackUpgradePrice = {100, 250, 600, 1500};
     player->rankRequirementForUpgrade = {0, 1, 2, 3};
-    player->martMaxIdleIncomeList = {500, 700, 900, 1100, 1300, 1500, 1700, 1900, 2100, 2300, 2500, 2700, 2900, 3100};
+    player->Record().martMaxIdleIncomeList = {500, 700, 900, 1100, 1300, 1500, 1700, 1900, 2100, 2300, 2500, 2700, 2900, 3100};
 }
 
 CharacterMart::~CharacterMart() { GameManager::instance.Reset(); }

@@ -164,7 +164,7 @@ TEST_F(JoystickTest, ADragWalksThePlayerAlongTheCameraTurnedDirectionOntoAMat) {
     const Vec3 along{std::cos(theta), 0, std::sin(theta)};
     TestUnlockMat* mat = mart->AddUnlockMat("Unlock", along * 8, 50);
     mart->Open();
-    P().cashAmount = 100;
+    P().Wallet().cashAmount = 100;
     Down(kCentre);
     Move(kCentre + Vec2{kRadius, 0});
     EXPECT_NEAR(P().direction.x, along.x, 1e-4f);

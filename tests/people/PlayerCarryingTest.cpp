@@ -149,14 +149,14 @@ TEST_F(CarryingTest, CollectsADesksCashOneNotePerFrameAndReportsTheGainOnLeaving
     EventProbe* probe = mart->Add("Probe")->AddComponent<EventProbe>();
     EventManager::StartListeningEventForScore("PlayerCash", probe, &EventProbe::OnScore);
 
-    const int lifetimeBefore = P().lifeTimeCashAmount;
+    const int lifetimeBefore = P().Wallet().lifeTimeCashAmount;
     WalkOnto({0, 0, 6}, [&] { return P().isOnOutputCashMat; });
-    std::vector<int> cashPerFrame{P().cashAmount};
+    std::vector<int> cashPerFrame{P().Wallet().cashAmount};
     for (int i = 0; i < 40; ++i) {
         engine.Step();
-        cashPerFrame.push_back(P().cashAmount);
+        cashPerFrame.push_back(P().Wallet().cashAmount);
     }
-    EXPECT_EQ(P().cashAmount, 25);
+    EXPECT_EQ(P().Wallet().cashAmount, 25);
     EXPECT_EQ(pile->GetOutputAmount(), 0);
     for (size_t i = 1; i < cashPerFrame.size(); ++i)
         EXPECT_LE(cashPerFrame[i] - cashPerFrame[i - 1], 1) << "more than one note in frame " << i;
@@ -164,7 +164,7 @@ TEST_F(CarryingTest, CollectsADesksCashOneNotePerFrameAndReportsTheGainOnLeaving
     auto firstNote = std::find_if(cashPerFrame.begin(), cashPerFrame.end(), [](int c) { return c > 0; });
     ASSERT_NE(firstNote, cashPerFrame.end());
     EXPECT_EQ(*(firstNote + 24), 25);
-    EXPECT_EQ(P().lifeTimeCashAmount - lifetimeBefore, 25) << "desk notes are cash earned";
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount - lifetimeBefore, 25) << "desk notes are cash earned";
 
     EXPECT_TRUE(DesignEvents("Earn").empty()) << "the gain is reported when the player leaves";
     mart->WalkTo({0, 0, 0});
@@ -198,9 +198,9 @@ TEST_F(CarryingTest, LooseCashAndCouponsGoToTheWalletNeverOntoTheStack) {
     ASSERT_TRUE(mart->WalkTo({10, 0, 0}));
     mart->StepSeconds(0.5);
 
-    EXPECT_EQ(P().cashAmount, 1);
-    EXPECT_EQ(P().lifeTimeCashAmount, 1);
-    EXPECT_EQ(P().couponAmount, 2);
+    EXPECT_EQ(P().Wallet().cashAmount, 1);
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount, 1);
+    EXPECT_EQ(P().Wallet().couponAmount, 2);
     EXPECT_EQ(Prefs::Instance().GetInt("PCoup"), 2) << "coupons live in the preference";
     EXPECT_EQ(probe->scores, (std::vector<int>{1})) << "\"PlayerCoupon\" only as the count leaves zero";
     ASSERT_EQ(P().carryingCount, 1);

@@ -74,11 +74,11 @@ TEST_F(ModesTest, InMapModeTheVanHidesTheStackAndPaysMapCoinsAShareOfTheCheapest
     EXPECT_TRUE(P().JoystickTutorialIsOn());
 
     const int cost = mart->pm->GetCurrentMinimumMatActivateCost();
-    const int before = P().cashAmount;
+    const int before = P().Wallet().cashAmount;
     Loose(MyObjectType::Coin, {23, 0, 20});
     ASSERT_TRUE(mart->WalkTo({26, 0, 20}));
     mart->StepFrames(2);
-    EXPECT_EQ(P().cashAmount - before, (cost + 9) / 10) << "a map coin pays ceil(10% of the cheapest mat)";
+    EXPECT_EQ(P().Wallet().cashAmount - before, (cost + 9) / 10) << "a map coin pays ceil(10% of the cheapest mat)";
     GameObject* card = mart->hud->martMenuInstance.instance.Get();
     ASSERT_NE(card, nullptr) << "no mart card for the marker";
     EXPECT_TRUE(card->ActiveSelf());
@@ -93,7 +93,7 @@ TEST_F(ModesTest, InMapModeTheVanHidesTheStackAndPaysMapCoinsAShareOfTheCheapest
     SaveStore fresh(env.Data());
     nlohmann::json record;
     ASSERT_TRUE(fresh.Cache("Player.es3") && fresh.LoadJson("Player.es3", "Player", record));
-    EXPECT_EQ(record.value("cashAmount", -1), P().cashAmount) << "a map coin's gain was never saved";
+    EXPECT_EQ(record.value("cashAmount", -1), P().Wallet().cashAmount) << "a map coin's gain was never saved";
 
     P().GoIntoPlayMode();
     mart->StepSeconds(0.3);
@@ -112,18 +112,18 @@ TEST_F(ModesTest, AChaseStopsMatWorkAndACatchStopsFiveUnitsShortThenEndsAfterThe
     customers->thief = Handle<GameObject>(thief);
     auto* radar = mart->Add("ThiefRadar")->AddComponent<TestRadar>();
     radar->gameObject().SetActive(false);
-    P().thiefRadarInstance = Handle<Component>(radar);
+    P().Chase().thiefRadarInstance = Handle<Component>(radar);
     TestUnlockMat* mat = mart->AddUnlockMat("Unlock", {8, 0, 0}, 100);
     mart->Open();
-    P().cashAmount = 1000;
+    P().Wallet().cashAmount = 1000;
 
     EventManager::TriggerEvent("Thief");
     mart->StepSeconds(0.3);
     EXPECT_TRUE(P().isChasingThiefMode);
     EXPECT_TRUE(radar->gameObject().ActiveSelf());
     EXPECT_EQ(radar->tracking.Id(), thief->Id());
-    EXPECT_EQ(P().netTransform->transform.LocalScale(), Vec3::One());
-    EXPECT_TRUE(P().dottedIndicatorObj->ActiveSelf());
+    EXPECT_EQ(P().Chase().netTransform->transform.LocalScale(), Vec3::One());
+    EXPECT_TRUE(P().Chase().dottedIndicatorObj->ActiveSelf());
     EXPECT_FLOAT_EQ(mart->stack->transform.LocalPosition().y, -100);
     EXPECT_EQ(mart->animator->TriggerCount("Running_Net"), 1);
 
@@ -142,8 +142,8 @@ TEST_F(ModesTest, AChaseStopsMatWorkAndACatchStopsFiveUnitsShortThenEndsAfterThe
     EXPECT_FALSE(P().isChasingThiefMode);
     EXPECT_FALSE(P().isControlTakenAway);
     EXPECT_FALSE(radar->gameObject().ActiveSelf());
-    EXPECT_EQ(P().netTransform->transform.LocalScale(), Vec3::Zero());
-    EXPECT_FALSE(P().dottedIndicatorObj->ActiveSelf());
+    EXPECT_EQ(P().Chase().netTransform->transform.LocalScale(), Vec3::Zero());
+    EXPECT_FALSE(P().Chase().dottedIndicatorObj->ActiveSelf());
     EXPECT_NE(mart->stack->transform.LocalPosition().y, -100);
 }
 
@@ -248,7 +248,7 @@ TEST_F(ModesTest, TheChosenHatIsPutOnAtStartAndAgainWhenTheCustomiseScreenAsks) 
     P().hatMesh = Handle<GameObject>(mart->Add("HatMesh", mart->playerObject));
     mart->Open();
     EXPECT_EQ(hats->meshes, (std::vector<std::string>{"HatMesh"}));
-    P().cashAmount = 77;
+    P().Wallet().cashAmount = 77;
     P().UpdateHatPreference(true);
     EXPECT_EQ(hats->meshes.size(), 2u);
     EXPECT_EQ(mart->CashText(), 77);
@@ -287,7 +287,7 @@ protected:
 
 TEST_F(Mart13Test, ReachingMartThirteenRecordsTheVanOfMartTwelve) {
     mart->Open();
-    EXPECT_TRUE(P().hasUnlockedVanMart12);
+    EXPECT_TRUE(P().Record().hasUnlockedVanMart12);
     EXPECT_TRUE(P().HasUnlocked(MySceneType::Store13));
 }
 

@@ -4,6 +4,8 @@
 
 #include <numeric>
 
+#include "game/mart/MyObjectPool.h"
+#include "platform/motion/Tween.h"
 #include "tests/people/CharacterTest.h"
 
 namespace {
@@ -29,7 +31,7 @@ protected:
     void Build(int price, int cash) {
         mat = mart->AddUnlockMat("Unlock", kMatAt, price);
         mart->Open();
-        P().cashAmount = cash;
+        P().Wallet().cashAmount = cash;
     }
     void WalkOn() { ASSERT_TRUE(mart->WalkTo(kMatAt, 600, 0.25f, [&] { return mat->steppedOn > 0; })); }
     std::vector<int> Amounts() const {
@@ -53,7 +55,7 @@ TEST_P(PayTableTest, PaysInGrowingTicksThenTheLastTenOneByOneAndNeverMoreThanThe
     const std::vector<int> amounts = Amounts();
     ASSERT_EQ(amounts.size(), c.ticks);
     EXPECT_EQ(std::accumulate(amounts.begin(), amounts.end(), 0), c.price);
-    EXPECT_EQ(P().cashAmount, 1000000 - c.price);
+    EXPECT_EQ(P().Wallet().cashAmount, 1000000 - c.price);
     EXPECT_EQ(mat->payments.front().frame - mat->steppedOnFrame, c.firstFrame);
     EXPECT_EQ(mat->payments.back().frame - mat->steppedOnFrame, c.lastFrame);
     EXPECT_EQ(std::vector<int>(amounts.begin(), amounts.begin() + static_cast<long>(c.firstAmounts.size())),
@@ -92,7 +94,7 @@ TEST_F(PayingTest, NeverPaysMoreThanTheWalletHoldsAndShakesTheCounterOnceEmpty) 
     WalkOn();
     mart->StepSeconds(6);
     EXPECT_EQ(Amounts(), (std::vector<int>{1, 2, 3, 3, 4, 4, 3}));
-    EXPECT_EQ(P().cashAmount, 0);
+    EXPECT_EQ(P().Wallet().cashAmount, 0);
     EXPECT_EQ(mat->Paid(), 20);
     EXPECT_TRUE(mart->hud->counterInstance->isShakingCash) << "an empty wallet on the mat shakes the counter";
     ASSERT_TRUE(mart->WalkTo({0, 0, 0}));
@@ -106,7 +108,7 @@ TEST_F(PayingTest, WithNoCashNothingIsPaidAndEveryTickShakes) {
     mart->StepSeconds(4);
     EXPECT_TRUE(mat->payments.empty());
     EXPECT_TRUE(mart->hud->counterInstance->isShakingCash);
-    EXPECT_EQ(P().cashAmount, 0);
+    EXPECT_EQ(P().Wallet().cashAmount, 0);
 }
 
 TEST_F(PayingTest, LeavingAndEnteringAgainRestartsTheWaitAndTheTickAmount) {
@@ -138,6 +140,94 @@ TEST_F(PayingTest, ASecondCashMatEnteredWhileOnAGoodsMatStillWaitsItsSecond) {
     mart->StepSeconds(2);
     ASSERT_FALSE(mat->payments.empty());
     EXPECT_EQ(mat->payments.front().frame - mat->steppedOnFrame, 85);
+}
+
+// ---------------------------------------------------------------- Through the real mat base
+
+// A cash-asking mat on the real mat base that takes a payment as an unlock mat does (the unlock mat itself
+// is not built yet): the coin sinks into the mat over 0.35 s and counts when it lands; the landing of the
+// last unit completes the mat, lets the player go, counts a level and has the progress manager write the
+// player file, in the unlock mat's order.
+class SinkingCashMat : public MatController {
+    PLUMBURY_COMPONENT(SinkingCashMat, MatController)
+public:
+    static constexpr double kSinkDuration = 0.35;
+    int price = 0;
+    std::vector<int> received;                         // the amount of each coin, in order
+    std::vector<Handle<MyObjectController>> coins;     // each coin handed over
+    int completions = 0;
+
+    int RemainingAmountForCash() override { return price - currentProgress; }
+    void ReceiveCash(MyObjectController& objectInput, int cashAmount, bool shouldPlayHaptic) override {
+        received.push_back(cashAmount);
+        coins.emplace_back(&objectInput);
+        currentProgress += cashAmount;
+        objectInput.transform().SetParent(&transform(), true);
+        Tween::KillTweensOf(objectInput.transform());
+        Handle<SinkingCashMat> self(this);
+        Handle<MyObjectController> coin(&objectInput);
+        Tween::LocalMove(objectInput.transform(), {0, -1, 0}, kSinkDuration)->OnComplete([self, coin, cashAmount] {
+            SinkingCashMat* mat = self.Get();
+            MyObjectController* c = coin.Get();
+            if (!mat || !c) return;
+            mat->CurrentProgressForAnim += cashAmount;
+            c->transform().SetParent(nullptr, true);
+            c->ResetScale();
+            c->gameObject().SetActive(false);  // back to its pool
+            if (mat->CurrentProgressForAnim >= mat->price) mat->Complete();
+        });
+    }
+
+protected:
+    void OnExtraAwake() override { IsRequestingCash = true; }
+
+private:
+    void Complete() {
+        IsInputSlotFull = true;
+        ++completions;
+        GameManager* gm = GameManager::instance.Get();
+        if (PlayerHumanController* player = gm->playerHumanInstance.Get()) player->OnTriggerExitCalledByMatInput(*this);
+        ProgressManager* pm = gm->progressManagerInstance.Get();
+        pm->NextLevelMatUnlock(0, price);
+        pm->NextLevel();  // the player's level count goes up and its record into the save cache
+        pm->SavePlayerGame(false);
+    }
+};
+
+TEST_F(PayingTest, APaymentRunsFromTheWalletThroughPooledCoinsIntoTheMatBaseAndIsSaved) {
+    // Paying used to end in the mat base's empty ReceiveCash: nothing but a stand-in ever took the coins.
+    auto* sink = mart->AddMat<SinkingCashMat>("Unlock", PlayerController::kInputMatLayer, kMatAt);
+    sink->price = 40;
+    mart->Open();
+    P().Wallet().cashAmount = 100;
+    ASSERT_TRUE(mart->WalkTo(kMatAt, 600, 0.25f, [&] { return !P().matInputControllerList.empty(); }));
+    ASSERT_TRUE(engine.StepUntil([&] { return !sink->coins.empty(); }, 60 * 3));
+
+    // The first tick: one pooled coin, on its way into the mat, already out of the wallet.
+    MyObjectController* first = sink->coins[0].Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->myObjectType, MyObjectType::Coin);
+    EXPECT_TRUE(PoolPolicy::Contains(mart->gm->itemPool->managed_list, first->gameObject()));
+    EXPECT_EQ(first->transform().Parent(), &sink->transform());
+    EXPECT_EQ(P().Wallet().cashAmount, 100 - sink->received[0]);
+    EXPECT_EQ(sink->CurrentProgressForAnim, 0) << "a coin counts only once it has landed";
+
+    ASSERT_TRUE(engine.StepUntil([&] { return sink->completions > 0; }, 60 * 20));
+    EXPECT_EQ(sink->completions, 1);
+    EXPECT_EQ(std::accumulate(sink->received.begin(), sink->received.end(), 0), 40);
+    EXPECT_EQ(sink->CurrentProgressForAnim, 40);
+    EXPECT_EQ(P().Wallet().cashAmount, 60);
+    EXPECT_FALSE(P().isOnInputCashMat);
+    for (const auto& coin : sink->coins) EXPECT_FALSE(coin->gameObject().ActiveSelf()) << "every coin went back";
+
+    // The completion wrote the drained wallet to storage.
+    nlohmann::json stored;
+    ASSERT_TRUE(SaveStore::Instance().LoadJson(PlayerRecord::kPlayerFile, P().gameObject().Name(), stored,
+                                               SaveLocation::Storage));
+    EXPECT_EQ(stored["cashAmount"], 60);
+    EXPECT_EQ(stored["numberOfProgressedLevel"], 1);
+    mart->StepSeconds(2);
+    EXPECT_EQ(std::accumulate(sink->received.begin(), sink->received.end(), 0), 40) << "nothing paid after completion";
 }
 
 }  // namespace

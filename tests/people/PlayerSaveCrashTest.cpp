@@ -34,10 +34,10 @@ constexpr int kMaxKillDelayMicros = 4000;
     CharacterMart mart(engine);
     mart.Open();
     PlayerHumanController& player = *mart.player;
-    if (player.cashAmount == 0) player.GiveExtraCashNoAnim(kStartCash);
+    if (player.Wallet().cashAmount == 0) player.GiveExtraCashNoAnim(kStartCash);
     for (int i = 0; i < kMaxSpendsPerChild; ++i) {
         if (!player.ReduceCashImmediateSave(1)) _exit(2);
-        const int cash = player.cashAmount;
+        const int cash = player.Wallet().cashAmount;
         if (::write(reportFd, &cash, sizeof cash) != static_cast<ssize_t>(sizeof cash)) _exit(3);
         engine.Step();
     }
@@ -51,7 +51,7 @@ int RestartedCash(const std::filesystem::path& data) {
     Engine engine;
     CharacterMart mart(engine);
     mart.Open();
-    return mart.player->cashAmount;
+    return mart.player->Wallet().cashAmount;
 }
 
 TEST(PlayerSaveCrashTest, AKillRightAfterASpendKeepsTheSpentCash) {

@@ -3,9 +3,11 @@
 // rounded in floats (ceil(100 x 1.2) must be 120), and the van flags answering for the wrong mart.
 
 #include <climits>
+#include <iterator>
 
 #include "game/mart/CashMath.h"
 #include "game/mart/GameSingleton.h"
+#include "platform/storage/Prefs.h"
 #include "tests/people/CharacterTest.h"
 
 namespace {
@@ -82,7 +84,7 @@ TEST_F(WalletTest, CarryUpgradesWalkThePriceListThenStopAndDoNotCountAsProgress)
         EXPECT_FLOAT_EQ(mart->maxSlot->transform.LocalPosition().y, limits[level] * 1.3f + 3.1f);
         P().UpgradeCarryingLimit();
     }
-    EXPECT_EQ(P().numberOfProgressedLevel, 0) << "the player's own carry upgrade adds no progress";
+    EXPECT_EQ(P().Record().numberOfProgressedLevel, 0) << "the player's own carry upgrade adds no progress";
     EXPECT_EQ(StoredRecord().value("currentStackLevel", -1), 6) << "each carry upgrade writes the player file";
 }
 
@@ -101,26 +103,26 @@ TEST_F(WalletTest, TheRankGateReadsTheRequirementOfTheCurrentLevelAndNothingPast
 // ---------------------------------------------------------------- Wallet operations
 
 TEST_F(WalletTest, WalletOperationsSaturateAtTheLimitAndNeverGoNegative) {
-    P().cashAmount = INT_MAX - 10;
-    P().lifeTimeCashAmount = INT_MAX - 3;
+    P().Wallet().cashAmount = INT_MAX - 10;
+    P().Wallet().lifeTimeCashAmount = INT_MAX - 3;
     P().AddCash(100);
-    EXPECT_EQ(P().cashAmount, INT_MAX);
-    EXPECT_EQ(P().lifeTimeCashAmount, INT_MAX);
+    EXPECT_EQ(P().Wallet().cashAmount, INT_MAX);
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount, INT_MAX);
     P().GiveExtraCash(INT_MAX, 0);
     P().GiveExtraCashImmediateSaveGame(INT_MAX, 0);
     P().GiveExtraCashNoAnim(INT_MAX);
-    EXPECT_EQ(P().cashAmount, INT_MAX);
+    EXPECT_EQ(P().Wallet().cashAmount, INT_MAX);
     // Storage keeps the saturated amount, which loads back as it is instead of as a wiped wallet.
     EXPECT_EQ(StoredRecord().value("cashAmount", 0), INT_MAX);
 
-    P().cashAmount = 40;
+    P().Wallet().cashAmount = 40;
     EXPECT_FALSE(P().ReduceCashImmediateSave(41));
     EXPECT_FALSE(P().ReduceCashImmediateSave(-5));
-    EXPECT_EQ(P().cashAmount, 40);
+    EXPECT_EQ(P().Wallet().cashAmount, 40);
     EXPECT_TRUE(P().ReduceCashImmediateSave(40));
-    EXPECT_EQ(P().cashAmount, 0);
+    EXPECT_EQ(P().Wallet().cashAmount, 0);
     P().GiveExtraCash(-20, 0);
-    EXPECT_EQ(P().cashAmount, 0);
+    EXPECT_EQ(P().Wallet().cashAmount, 0);
 }
 
 TEST_F(WalletTest, SpendingWritesThePlayerFileAtOnce) {
@@ -134,16 +136,16 @@ TEST_F(WalletTest, SpendingWritesThePlayerFileAtOnce) {
 TEST_F(WalletTest, AGrantBurstsAndCountsUpFromTheOldAmountWhileAZeroGrantOnlyReports) {
     EventProbe* probe = mart->Add("Probe")->AddComponent<EventProbe>();
     EventManager::StartListeningEventForScore("PlayerCash", probe, &EventProbe::OnScore);
-    P().cashAmount = 50;
+    P().Wallet().cashAmount = 50;
     mart->hud->SetCashText(50);  // the counter as it stood
     P().GiveExtraCash(0, 0.5f);
     EXPECT_FALSE(mart->hud->cashTMP) << "no burst for nothing";
     EXPECT_EQ(probe->scores, (std::vector<int>{50}));
 
-    const int lifetime = P().lifeTimeCashAmount;
+    const int lifetime = P().Wallet().lifeTimeCashAmount;
     P().GiveExtraCash(300, 0);
-    EXPECT_EQ(P().cashAmount, 350) << "the wallet changes at once";
-    EXPECT_EQ(P().lifeTimeCashAmount, lifetime + 300);
+    EXPECT_EQ(P().Wallet().cashAmount, 350) << "the wallet changes at once";
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount, lifetime + 300);
     ASSERT_TRUE(mart->hud->cashTMP);
     EXPECT_EQ(mart->hud->cashTMP->myTMP->text, "+300");
     EXPECT_EQ(probe->scores.back(), 350);
@@ -169,10 +171,10 @@ TEST_F(WalletTest, AGrantBurstsAndCountsUpFromTheOldAmountWhileAZeroGrantOnlyRep
 
     // Idle income raises cash but not lifetime cash.
     P().GiveExtraCashImmediateSaveGame(10, 0);
-    EXPECT_EQ(P().lifeTimeCashAmount, lifetime + 300);
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount, lifetime + 300);
     P().RefundCoffee(40);
     P().RefundCoffee(40);
-    EXPECT_EQ(P().cashAmount, 400) << "the refund is paid once";
+    EXPECT_EQ(P().Wallet().cashAmount, 400) << "the refund is paid once";
 }
 
 TEST_F(WalletTest, PlayerCouponFiresOnlyAsTheCountLeavesOrReachesZero) {
@@ -198,6 +200,91 @@ TEST_F(WalletTest, PlayerCouponFiresOnlyAsTheCountLeavesOrReachesZero) {
     EXPECT_TRUE(mart->hud->couponCounterInstance->isPulsatingCash) << "the counter pulses 0.825 s after its burst";
 }
 
+// ---------------------------------------------------------------- The file format
+
+// Every key of the player record with a value of its own, as an installed game has them in "Player.es3".
+const nlohmann::json kFullRecord = nlohmann::json::object({
+    {"numberOfProgressedLevel", 101},
+    {"mart1Completion", 1},
+    {"mart2Completion", 2},
+    {"mart3Completion", 3},
+    {"mart4Completion", 4},
+    {"mart5Completion", 5},
+    {"mart6Completion", 6},
+    {"mart7Completion", 7},
+    {"mart8Completion", 8},
+    {"mart9Completion", 9},
+    {"mart10Completion", 10},
+    {"mart11Completion", 11},
+    {"mart12Completion", 12},
+    {"mart13Completion", 13},
+    {"mart14Completion", 14},
+    {"martAnnivCompletion", 15},
+    {"martChristCompletion", 16},
+    {"martCNYCompletion", 17},
+    {"martValCompletion", 18},
+    {"martEasCompletion", 19},
+    {"firstDropOff", true},
+    {"firstPickUp", false},
+    {"cashAmount", 4321},
+    {"<lifeTimeCashAmount>k__BackingField", 98765},
+    {"gemAmount", 3},
+    {"couponAmount", 17},
+    {"highestExtraCash", 250},
+    {"hasUnlockedVan", true},
+    {"hasUnlockedVanMart2", false},
+    {"hasUnlockedVanMart3", true},
+    {"hasUnlockedVanMart4", false},
+    {"hasUnlockedVanMart5", true},
+    {"hasUnlockedVanMart6", false},
+    {"hasUnlockedVanMart7", true},
+    {"hasUnlockedVanMart8", false},
+    {"hasUnlockedVanMart9", true},
+    {"hasUnlockedVanMart10", false},
+    {"hasUnlockedVanMart11", true},
+    {"hasUnlockedVanMart12", false},
+    {"hasUnlockedVanMart13", true},
+    {"hasCoffeeBeenRefunded", true},
+    {"currentStackLevel", 2},
+    {"currentSpeedLevel", 1},
+});
+
+class RecordFormatTest : public CharacterTest {
+protected:
+    nlohmann::json Stored() {
+        SaveStore fresh(env.Data());
+        nlohmann::json record;
+        if (fresh.Cache("Player.es3") && fresh.LoadJson("Player.es3", "Player", record)) return record;
+        return {};
+    }
+};
+
+TEST_F(RecordFormatTest, AnExistingRecordLoadsWholeAndIsWrittenBackKeyForKey) {
+    // Moving the wallet and the record into classes of their own must not lose, rename or add a key.
+    {
+        SaveStore store(env.Data());
+        ASSERT_TRUE(store.SaveJson("Player.es3", "Player", kFullRecord, SaveLocation::Storage));
+    }
+    Prefs::Instance().SetInt("hasTransferredCoup", 1);
+    Prefs::Instance().SetInt("PCoup", 17);
+    mart->Open();
+    EXPECT_EQ(P().Wallet().cashAmount, 4321);
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount, 98765);
+    EXPECT_EQ(P().Wallet().couponAmount, 17);
+    EXPECT_EQ(P().GetNumberOfProgressedLevel(), 101);
+    EXPECT_EQ(P().GetCompletion(MySceneType::Store14), 14);
+    EXPECT_EQ(P().GetCompletion(MySceneType::EasScene), 19);
+    EXPECT_TRUE(P().HasUnlocked(MySceneType::Store2));
+    EXPECT_FALSE(P().HasUnlocked(MySceneType::Store3));
+    EXPECT_EQ(P().GetHighestExtraCash(), 250);
+    EXPECT_EQ(P().currentStackLevel, 2);
+    // Store1's start writes its table's step count and the completion again; nothing else may change.
+    nlohmann::json expected = kFullRecord;
+    expected["mart1Completion"] = P().GetCompletion(MySceneType::Store1);
+    P().SavePlayerFileNow();
+    EXPECT_EQ(Stored(), expected);
+}
+
 // ---------------------------------------------------------------- Loading
 
 class WalletLoadTest : public CharacterTest {
@@ -212,9 +299,9 @@ TEST_F(WalletLoadTest, ANegativeWalletLoadsAsZeroAndFileCouponsMoveIntoThePrefer
     SaveRecord({{"cashAmount", -40}, {"<lifeTimeCashAmount>k__BackingField", 900}, {"couponAmount", 7},
                 {"currentStackLevel", -2}, {"mart2Completion", 12}});
     mart->Open();
-    EXPECT_EQ(P().cashAmount, 0);
-    EXPECT_EQ(P().lifeTimeCashAmount, 900);
-    EXPECT_EQ(P().couponAmount, 7);
+    EXPECT_EQ(P().Wallet().cashAmount, 0);
+    EXPECT_EQ(P().Wallet().lifeTimeCashAmount, 900);
+    EXPECT_EQ(P().Wallet().couponAmount, 7);
     EXPECT_EQ(Prefs::Instance().GetInt("PCoup"), 7);
     EXPECT_EQ(Prefs::Instance().GetInt("hasTransferredCoup"), 1);
     EXPECT_EQ(P().currentStackLevel, 0);
@@ -228,18 +315,60 @@ TEST_F(WalletLoadTest, OnceTransferredTheCouponsComeFromThePreferenceNotTheFile)
     Prefs::Instance().SetInt("hasTransferredCoup", 1);
     Prefs::Instance().SetInt("PCoup", 2);
     mart->Open();
-    EXPECT_EQ(P().couponAmount, 2);
-    EXPECT_FALSE(P().couponAmountZero);
+    EXPECT_EQ(P().Wallet().couponAmount, 2);
+    EXPECT_FALSE(P().Wallet().couponAmountZero);
 }
 
 // ---------------------------------------------------------------- The record across marts
+
+// Opened in the city map, which keeps no record, so no mart's start overwrites what was loaded.
+class RecordMappingTest : public WalletLoadTest {
+protected:
+    std::string SceneName() const override { return "CityMap"; }
+    int SceneIndex() const override { return static_cast<int>(MySceneType::CityMap); }
+};
+
+// A mart table row naming another mart's field would move progress between marts, and a wrong default
+// step count would misstate an unvisited mart's rate.
+TEST_F(RecordMappingTest, EachSceneReadsItsOwnRecordFieldAgainstItsDefaultSteps) {
+    static constexpr struct {
+        MySceneType scene;
+        const char* key;  // null: the scene keeps no record
+        int defaultTotal;
+    } kScenes[] = {
+        {MySceneType::Store1, "mart1Completion", 100},         {MySceneType::Store2, "mart2Completion", 100},
+        {MySceneType::Store3, "mart3Completion", 83},          {MySceneType::ValScene, "martValCompletion", 85},
+        {MySceneType::EasScene, "martEasCompletion", 47},      {MySceneType::Store4, "mart4Completion", 118},
+        {MySceneType::Store5, "mart5Completion", 115},         {MySceneType::Store6, "mart6Completion", 101},
+        {MySceneType::Store7, "mart7Completion", 99},          {MySceneType::Store8, "mart8Completion", 93},
+        {MySceneType::Store9, "mart9Completion", 110},         {MySceneType::Store10, "mart10Completion", 109},
+        {MySceneType::HalScene, nullptr, 0},                   {MySceneType::Store11, "mart11Completion", 113},
+        {MySceneType::ChristmasScene, "martChristCompletion", 105}, {MySceneType::Store12, "mart12Completion", 120},
+        {MySceneType::CNYScene, "martCNYCompletion", 85},      {MySceneType::Store13, "mart13Completion", 92},
+        {MySceneType::AnnivScene, "martAnnivCompletion", 78},  {MySceneType::Store14, "mart14Completion", 101},
+    };
+    nlohmann::json record = nlohmann::json::object();
+    for (size_t i = 0; i < std::size(kScenes); ++i)
+        if (kScenes[i].key) record[kScenes[i].key] = static_cast<int>(10 + i);
+    SaveRecord(record);
+    mart->Open();
+    Log::ClearKept();
+    for (size_t i = 0; i < std::size(kScenes); ++i) {
+        const auto& c = kScenes[i];
+        SCOPED_TRACE(EnumName(c.scene));
+        const int made = c.key ? static_cast<int>(10 + i) : 0;
+        EXPECT_EQ(P().GetCompletion(c.scene), made);
+        EXPECT_FLOAT_EQ(P().GetCompletionRate(c.scene), c.key ? static_cast<float>(made) / c.defaultTotal : 0.0f);
+    }
+    EXPECT_TRUE(Log::ErrorLines().empty());
+}
 
 TEST_F(WalletTest, CompletionRatesAndTheProgressCountFollowTheCurrentMart) {
     P().UpdateCompletionRate(40, 10);
     EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::Store1), 0.25f);
     P().IncreaseNumberOfProgressLevel(2);
     EXPECT_EQ(P().GetCompletion(MySceneType::Store1), 12);
-    EXPECT_EQ(P().numberOfProgressedLevel, 2);
+    EXPECT_EQ(P().Record().numberOfProgressedLevel, 2);
     auto events = DesignEvents("MartCompletion");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0][0], "30");
@@ -249,7 +378,7 @@ TEST_F(WalletTest, CompletionRatesAndTheProgressCountFollowTheCurrentMart) {
     events = DesignEvents("MartCompletion");
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1][0], "29");
-    P().mart3Completion = 200;
+    P().Record().mart3Completion = 200;
     EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::Store3), 1.0f) << "more than the total is complete";
     EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::HalScene), 0.0f);
     EXPECT_EQ(P().GetCompletion(MySceneType::CityMap), 0);
@@ -261,7 +390,7 @@ TEST_F(WalletTest, VanFlagsOpenEachMartFromThePreviousOneAndOnlyRegularMarts) {
         MySceneType scene;
         bool unlocked, previous;  // with vans 1 to 4 bought
     };
-    P().hasUnlockedVan = P().hasUnlockedVanMart2 = P().hasUnlockedVanMart3 = P().hasUnlockedVanMart4 = true;
+    P().Record().hasUnlockedVan = P().Record().hasUnlockedVanMart2 = P().Record().hasUnlockedVanMart3 = P().Record().hasUnlockedVanMart4 = true;
     const Row rows[] = {
         {MySceneType::Store1, true, true},   {MySceneType::Store2, true, true},   {MySceneType::Store3, true, true},
         {MySceneType::Store5, true, true},   {MySceneType::Store6, false, true},  {MySceneType::Store7, false, false},
@@ -278,7 +407,7 @@ TEST_F(WalletTest, VanFlagsOpenEachMartFromThePreviousOneAndOnlyRegularMarts) {
 
 TEST_F(WalletTest, TheFirstMartsVanArmsRemindersAndTheEventButtons) {
     P().UnlockVan();
-    EXPECT_TRUE(P().hasUnlockedVan);
+    EXPECT_TRUE(P().Record().hasUnlockedVan);
     EXPECT_EQ(mart->eventButton->unlocked, 1);
     EXPECT_TRUE(GameSingleton::ShouldSendNotification());
 }
@@ -294,9 +423,9 @@ TEST_F(WalletTest, IdleCeilingsAndTheExtraCashCap) {
     P().UpdateHighestExtraCashCap();
     EXPECT_EQ(P().GetHighestExtraCashWithCap(), 500);
     // Mart 12's van bought, mart 13's not: mart 13's ceiling.
-    P().hasUnlockedVanMart12 = true;
+    P().Record().hasUnlockedVanMart12 = true;
     P().UpdateHighestExtraCashCap();
-    EXPECT_EQ(P().highestExtraCashCap, 2900);
+    EXPECT_EQ(P().Record().highestExtraCashCap, 2900);
     EXPECT_EQ(P().GetHighestExtraCashWithCap(), 2900);
 }
 
@@ -311,7 +440,7 @@ TEST_F(SeasonalWalletTest, SeasonalMartsHaveAFixedIdleCeilingAndTheirOwnRecord) 
     // The progress manager hands in the mart's steps at start; this mart's table has 105.
     P().UpdateCompletionRate(105, 0);
     P().IncreaseNumberOfProgressLevel(21);
-    EXPECT_EQ(P().martChristCompletion, 21);
+    EXPECT_EQ(P().Record().martChristCompletion, 21);
     EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::ChristmasScene), 0.2f);
 }
 

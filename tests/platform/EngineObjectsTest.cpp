@@ -1,8 +1,10 @@
-// Hierarchy, transforms, component lookups in hierarchy order and Instantiate's independent copies.
+// Hierarchy, transforms, component lookups in hierarchy order, Instantiate's independent copies and the
+// report of a missing reference.
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 enum class Flavour { Plain, Sweet, Sour };
@@ -205,4 +207,31 @@ TEST(HandleTest, GenerationMakesStaleHandlesNull) {
     EXPECT_TRUE(Handle<GameObject>(b).IsAlive());
     EXPECT_TRUE(IsDestroyed(ha));
 }
+}  // namespace
+
+namespace {
+
+TEST(MissingReferenceTest, EachComponentAndFieldIsReportedOnceNamingBoth) {
+    // A reference missing at a use that comes round every frame must neither stay silent nor flood the log.
+    Engine engine;
+    Log::SetQuiet(true);
+    Log::ClearKept();
+    GameObject* shop = engine.CreateObject("Shop");
+    auto* first = shop->AddComponent<Marker>();
+    auto* second = engine.CreateObject("Stall")->AddComponent<Marker>();
+    for (int i = 0; i < 3; ++i) first->ReportMissingReference("target");
+    first->ReportMissingReference("other");
+    second->ReportMissingReference("target");
+    EXPECT_EQ(Log::ErrorLines(), (std::vector<std::string>{"Marker on Shop: target is not set",
+                                                           "Marker on Shop: other is not set",
+                                                           "Marker on Stall: target is not set"}));
+    // A new component in the same place is a new object: its own missing reference is reported again.
+    Destroy(first);
+    engine.Step();
+    shop->AddComponent<Marker>()->ReportMissingReference("target");
+    EXPECT_EQ(Log::ErrorLines().size(), 4u);
+    Log::ClearKept();
+    Log::SetQuiet(false);
+}
+
 }  // namespace

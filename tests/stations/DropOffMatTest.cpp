@@ -88,7 +88,7 @@ TEST_F(DropOffMatTest, TakesItsKindUpToCapacityCountingGoodsInTheAirAndRefusesOt
     EXPECT_FALSE(mat->CheckSlot(MyObjectType::Tomato));
     EXPECT_FALSE(carrier->DropOff({mat}));
     ASSERT_EQ(carrier->Count(), 2);
-    EXPECT_EQ(carrier->carried[0]->myObjectType, MyObjectType::Wheat);  // another kind: never taken
+    EXPECT_EQ(carrier->carryingObjectList[0]->myObjectType, MyObjectType::Wheat);  // another kind: never taken
 
     StepSeconds(0.3);
     EXPECT_FALSE(mat->IsInputSlotFull);
@@ -111,7 +111,7 @@ TEST_F(DropOffMatTest, ACycleTakesTheTopGoodAndTheMatTakesGoodsAgain) {
     Load({MyObjectType::Tomato, MyObjectType::Tomato, MyObjectType::Tomato, MyObjectType::Tomato}, kSeen);
     std::vector<MyObjectController*> dropped;
     for (int i = 0; i < 4; ++i) {
-        dropped.push_back(carrier->carried[0].Get());
+        dropped.push_back(carrier->carryingObjectList[0].Get());
         carrier->DropOff({mat});
     }
     StepSeconds(0.5);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/mart/ProgressManager.h"
+#include "game/mart/SaveFiles.h"
 #include "platform/scenes/Assets.h"
 #include "platform/scenes/ContentDir.h"
 #include "platform/ui/Image.h"
@@ -318,7 +319,7 @@ TEST_F(GoodsCatalogueTest, SoldCountersAddUpAndSurviveARestartOnceThePlayerFileI
         catalogue->AddSoldObject(MyObjectType::Fish, 3);
         EXPECT_EQ(catalogue->GetNumberOfObjectSold(MyObjectType::Fish), before + 6);
         EventManager::TriggerEvent("StartSavingPlayerFile");
-        ASSERT_TRUE(SaveStore::Instance().Store(MyObjectManager::kPlayerFile));
+        ASSERT_TRUE(SaveStore::Instance().Store(SaveFiles::kPlayer));
     }
     // A new run: nothing cached, the counters come from storage.
     Engine restarted;
@@ -335,7 +336,7 @@ TEST_F(GoodsCatalogueTest, SoldCountersAddUpAndSurviveARestartOnceThePlayerFileI
 
 TEST_F(GoodsCatalogueTest, ASavedListFromAnOlderVersionIsPaddedTo120) {
     // Kinds added since a save was written must count from 0, not read past the saved list.
-    SaveStore::Instance().SaveValue(MyObjectManager::kPlayerFile, "MyObjectManager",
+    SaveStore::Instance().SaveValue(SaveFiles::kPlayer, "MyObjectManager",
                                     nlohmann::json{{"objectTypeSoldList", {4, 5, 6}}}, SaveLocation::Storage);
     MyObjectManager* catalogue = MakeCatalogue();
     ASSERT_EQ(catalogue->objectTypeSoldList.size(), 120u);
@@ -360,7 +361,7 @@ TEST_F(GoodsCatalogueTest, TheEasterResetWaitsForAMartToWriteThePlayerFile) {
     engine.Step();  // the mart's start step tells the catalogue
     EXPECT_TRUE(Prefs::Instance().GetFlag("HasResetEas23", false));
     nlohmann::json stored;
-    ASSERT_TRUE(SaveStore::Instance().LoadJson(MyObjectManager::kPlayerFile, "MyObjectManager", stored, SaveLocation::Storage));
+    ASSERT_TRUE(SaveStore::Instance().LoadJson(SaveFiles::kPlayer, "MyObjectManager", stored, SaveLocation::Storage));
     EXPECT_EQ(stored["objectTypeSoldList"][static_cast<int>(MyObjectType::Carrot)], 0);
 
     // A later start leaves the counters alone.

@@ -142,8 +142,11 @@ TEST_P(StackMoveTest, FishJumpOtherGoodsSlideAndBothClearThePickUpBlockOnLanding
     EXPECT_TRUE(carrier->isPickingUpAnimating);
     StepSeconds(0.1);
     EXPECT_FALSE(carrier->isPickingUpAnimating);
-    EXPECT_EQ(carrier->pickUpLandings, 1);
     EXPECT_LT((good->transform().LocalPosition() - Vec3{0, 1, 0}).Length(), 1e-4f);
+    // The landing is reported once: a second report would clear the next pick-up's block too early.
+    carrier->isPickingUpAnimating = true;
+    StepSeconds(1);
+    EXPECT_TRUE(carrier->isPickingUpAnimating);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StackMoveTest,
@@ -202,7 +205,7 @@ TEST_F(GoodsMovesTest, ANoteCollectedTwiceInOneFrameIsCreditedOnce) {
     note->NewMoveCashTo({0, 0, 5}, false, *pile, *carrier);
     note->NewMoveCashTo({0, 0, 5}, false, *pile, *carrier);
     StepSeconds(0.3);
-    EXPECT_EQ(carrier->cashAdded, 1);
+    EXPECT_EQ(carrier->Wallet().cashAmount, 1);
     EXPECT_EQ(pile->GetOutputAmount(), 0);
     EXPECT_FALSE(note->gameObject().ActiveSelf());  // back in its pool
 }
@@ -230,7 +233,7 @@ protected:
     void SetUp() override {
         GoodsMovesTest::SetUp();
         MakeMart();
-        GameManager::instance->playerHumanInstance = Handle<PlayerHumanController>::FromId(carrier->Id());
+        GameManager::instance->playerHumanInstance = Handle<PlayerHumanController>(carrier);
         ground = engine.CreateObject("Ground")->AddComponent<BoxCollider>();
         GameObject* obj = engine.CreateObject("ThiefCash");
         obj->transform.SetPosition({0, 10, 20});
@@ -253,22 +256,23 @@ protected:
 TEST_F(ThiefCashTest, ANoteTouchingTheGroundFliesToThePlayerAtOnceAndOnlyOnce) {
     StepSeconds(0.2);
     Touch(0);
-    ASSERT_EQ(carrier->thiefCash.size(), 1u);
+    ASSERT_EQ(carrier->Wallet().cashAmount, 1);
     EXPECT_TRUE(note->myCollider->isTrigger);
     EXPECT_EQ(note->myCollider->size, (Vec3{4, 2, 4}));
     EXPECT_TRUE(note->myRigidBody->isKinematic);
-    EXPECT_FALSE(note->pickedUp);  // the player's own flight must not refuse it
+    // The player's own flight took it: it refuses a note still marked as picked up.
     StepSeconds(1);                // the 0.5 s timer must not hand it over a second time
-    EXPECT_EQ(carrier->thiefCash.size(), 1u);
+    EXPECT_EQ(carrier->Wallet().cashAmount, 1);
+    EXPECT_EQ(carrier->Wallet().lifeTimeCashAmount, 1);
 }
 
 TEST_F(ThiefCashTest, ANoteStuckInTheAirIsCollectedHalfASecondAfterItsPush) {
     Touch(12);  // a customer is no ground
     StepSeconds(0.45);
-    EXPECT_TRUE(carrier->thiefCash.empty());
+    EXPECT_EQ(carrier->Wallet().cashAmount, 0);
     EXPECT_TRUE(note->pickedUp);  // not to be taken by contact yet
     StepSeconds(0.1);
-    EXPECT_EQ(carrier->thiefCash.size(), 1u);
+    EXPECT_EQ(carrier->Wallet().cashAmount, 1);
 }
 
 TEST_F(ThiefCashTest, TheDroppedNoteIsASolidFallingBodyOnTheLooseGoodsLayer) {

@@ -191,13 +191,13 @@ TEST_F(CashPileTest, ThePlayerTakesOneNotePerFrameCreditedAsItFlies) {
         pile->GetCash({0, 0, 5}, *carrier);
         pile->GetCash({0, 0, 5}, *carrier);  // twice in one frame: still one note
         engine.Step();
-        EXPECT_EQ(carrier->cashAdded, frame);
+        EXPECT_EQ(carrier->Wallet().cashAmount, frame);
         EXPECT_EQ(pile->GetOutputAmount(), 5 - frame);
         EXPECT_EQ(desk->cashOnDesk, deskCash - frame);
     }
     pile->GetCash({0, 0, 5}, *carrier);  // an empty pile gives nothing
     StepSeconds(0.3);
-    EXPECT_EQ(carrier->cashAdded, 5);
+    EXPECT_EQ(carrier->Wallet().cashAmount, 5);
 }
 
 TEST_F(CashPileTest, AThiefTakingTheTopNoteLowersTheDeskLikeACollection) {

@@ -1,8 +1,8 @@
 #pragma once
 // Small scenes for the store floor's tests: an engine with a main camera, a save store and preferences
-// on a fresh directory, the goods catalogue, a mart manager with a goods pool, and stand-ins for the
-// classes of later layers (a carrier, a factory, a basket, a desk, a shelf) that record what the store
-// asks of them.
+// on a fresh directory, the goods catalogue, a mart manager with a goods pool, the real player as the
+// carrier, and stand-ins for the classes not built yet (a factory, a basket, a desk, a shelf) that record
+// what the store asks of them.
 //
 // The camera sits at the origin looking along +z: goods placed around kSeen are drawn, goods around
 // kUnseen are not.
@@ -19,6 +19,7 @@
 #include "game/mart/GameManager.h"
 #include "game/mart/MyObjectPool.h"
 #include "game/mart/ProgressLinks.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/visuals/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/visuals/MeshRenderer.h"
@@ -37,61 +38,53 @@ constexpr Vec3 kSeen{0, 0, 20};
 constexpr Vec3 kUnseen{0, 0, -20};
 constexpr double kStep = 1.0 / 60.0;
 
-// ---------------------------------------------------------------- Stand-ins for later classes
+// ---------------------------------------------------------------- The carrier and stand-ins for classes not built yet
 
-// A carrier as the mats see it, and a drop-off and pick-up loop as the carrier runs it: one good per
-// step, top first, onto the first mat that takes it; the top good of an output mat onto its stack.
-class TestCarrier : public Component, public CarrierLink, public PlayerCashLink {
-    PLUMBURY_COMPONENT(TestCarrier, Component)
+// The real player, with a drop-off and pick-up loop run directly on given mats instead of by contacts: one
+// good per step, top first, onto the first mat that takes it; the top good of an output mat onto its stack.
+// Everything the mats and goods call on it (a landing, desk cash, a thief's note) is the player's own code.
+class TestCarrier : public PlayerHumanController {
+    PLUMBURY_COMPONENT(TestCarrier, PlayerHumanController)
 public:
-    std::vector<Handle<MyObjectController>> carried;  // index 0 is the top
-    bool isPickingUpAnimating = false;
-    int pickUpLandings = 0;
-    int cashAdded = 0;
-    std::vector<Handle<MyObjectController>> thiefCash;
+    using PlayerController::DropOff;
+    using PlayerController::PickUp;
 
-    void AfterPickUpAnim() override {
-        isPickingUpAnimating = false;
-        ++pickUpLandings;
-    }
-    void AddCash(int amount) override { cashAdded += amount; }
-    void HumanPickUpCashFromThief(MyObjectController& cash) override { thiefCash.emplace_back(&cash); }
-
+    // Onto the stack, landed at once.
     void Carry(MyObjectController& good) {
-        good.GetPickedUpByPlayer();
-        good.transform().SetParent(&transform(), true);
-        good.transform().SetLocalPosition({0, static_cast<float>(carried.size()), 0});
-        carried.insert(carried.begin(), Handle<MyObjectController>(&good));
+        PickUp(good);
+        Tween::KillTweensOf(good.transform(), true);
     }
-    // One drop step; true when a good was dropped.
+    // One drop step onto `mats` as if standing on them; true when a good was dropped.
     bool DropOff(const std::vector<MatController*>& mats) {
-        for (size_t i = 0; i < carried.size(); ++i) {
-            MyObjectController* good = carried[i].Get();
-            if (!good) continue;
-            for (MatController* mat : mats) {
-                if (!mat->CheckSlot(good->myObjectType)) continue;
-                mat->ReceiveInput(*good, true);
-                carried.erase(carried.begin() + static_cast<long>(i));
-                return true;
-            }
-        }
-        return false;
+        matInputControllerList.clear();
+        for (MatController* mat : mats) matInputControllerList.emplace_back(mat);
+        const int before = carryingCount;
+        DropOff();
+        matInputControllerList.clear();
+        return carryingCount < before;
     }
     // One pick-up from an output mat; the good taken, or null.
     MyObjectController* PickUp(MatOutputController& mat) {
         MyObjectController* good = mat.GetObject();
         if (!good) return nullptr;
         mat.RemoveLastObject();
-        const float height = static_cast<float>(carried.size());
-        good->GetPickedUpByPlayer();
-        good->transform().SetParent(&transform(), true);
-        isPickingUpAnimating = true;
-        Tween::KillTweensOf(good->transform());
-        good->MoveLocallyForPlayer({0, height, 0}, *this);
-        carried.insert(carried.begin(), Handle<MyObjectController>(good));
+        PickUp(*good);
         return good;
     }
-    int Count() const { return static_cast<int>(carried.size()); }
+    int Count() const { return carryingCount; }
+
+    // The store tests carry more than any carry level allows.
+    static constexpr int kTestCarryLimit = 1000;
+    void CheckPlayerUpgrade() override {
+        PlayerHumanController::CheckPlayerUpgrade();
+        carryingLimit = kTestCarryLimit;
+    }
+
+protected:
+    void OnExtraAwake() override {
+        PlayerHumanController::OnExtraAwake();
+        carryingLimit = kTestCarryLimit;
+    }
 };
 
 class TestFactory : public Component, public FactoryStationLink {

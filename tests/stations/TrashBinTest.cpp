@@ -73,12 +73,13 @@ TEST_F(TrashBinTest, AGoodStillFlyingOntoTheStackIsStoppedWhenThrownAway) {
     MyObjectController* good = MakeGood(MyObjectType::Egg, kSeen);
     engine.Step();
     good->transform().SetParent(&carrier->transform(), true);
+    carrier->isPickingUpAnimating = true;
     good->MoveLocallyForPlayer({0, 5, 0}, *carrier);
     engine.Step();
     mat->ReceiveInput(*good, false);
     StepSeconds(0.34);
     EXPECT_LT(good->transform().LocalPosition().Length(), 0.05f);
-    EXPECT_EQ(carrier->pickUpLandings, 0);
+    EXPECT_TRUE(carrier->isPickingUpAnimating);  // the stopped flight never reported a landing
 }
 
 TEST_F(TrashBinTest, TheShelfManagerFindsTheBin) {
