@@ -5,6 +5,7 @@
 
 #include "app/RunReport.h"
 #include "game/mart/ContentCheck.h"
+#include "game/mart/ProgressManager.h"
 #include "game/mart/StartOrder.h"
 #include "platform/storage/DataDir.h"
 #include "platform/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "platform/services/NetClock.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/scenes/ContentDir.h"
 #include "platform/scenes/Scenes.h"
 
 #if PLUMBURY_HAS_WINDOW
@@ -80,6 +82,8 @@ int App::Run() {
     if (!options_.headless && WindowRun::DisplayAvailable()) {
         WindowRun window(options_);
         double seconds = window.Run(engine, stopRequested);
+        // A run that ends by --seconds saves nothing more; a quit by the player or the session does.
+        if (window.ClosedByPlayer() || stopRequested) ProgressManager::SaveBeforeQuit();
         return Finish(engine, seconds);
     }
 #endif
@@ -94,6 +98,7 @@ int App::RunHeadless(Engine& engine) {
         engine.Step(step);
         ++frames;
     }
+    if (stopRequested) ProgressManager::SaveBeforeQuit();
     return Finish(engine, static_cast<double>(frames) * step);
 }
 
@@ -105,6 +110,12 @@ int App::Finish(Engine& engine, double gameSeconds) {
             Log::Error("cannot write the report: " + error);
             return 1;
         }
+    }
+    // The run went on, but on broken content: a headless run (a test, a build check) must not pass it.
+    if (!ContentDir::Faults().empty()) {
+        std::fprintf(stderr, "content files could not be used:\n");
+        for (const std::string& fault : ContentDir::Faults()) std::fprintf(stderr, "  %s\n", fault.c_str());
+        return 3;
     }
     return 0;
 }

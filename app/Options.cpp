@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 bool ParseNumber(const std::string& text, double& out) {
@@ -34,9 +35,16 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
         if (a == "--headless") out.headless = true;
         else if (a == "--verbose") out.verbose = true;
         else if (a == "--check-content") out.checkContent = true;
-        else if (a == "--data-dir") { if (!value(out.dataDir)) return false; }
+        else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+            // An empty value would quietly fall back to the player's own data directory.
+            if (out.dataDir.empty()) { error = "--data-dir takes a directory, not an empty text"; return false; }
+        }
         else if (a == "--scene") { if (!value(out.scene)) return false; }
-        else if (a == "--report") { if (!value(out.reportFile)) return false; }
+        else if (a == "--report") {
+            if (!value(out.reportFile)) return false;
+            if (out.reportFile.empty()) { error = "--report takes a file name"; return false; }
+        }
         else if (a == "--screenshot") { if (!value(out.screenshotFile)) return false; }
         else if (a == "--time-host") { if (!value(out.timeHost)) return false; }
         else if (a == "--seed") {
@@ -45,7 +53,10 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
         } else if (a == "--seconds") {
             if (!value(v)) return false;
             double s = 0;
-            if (!ParseNumber(v, s) || s < 0) { error = "--seconds takes a number of seconds"; return false; }
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
+                error = "--seconds takes a finite number of seconds";
+                return false;
+            }
             out.seconds = s;
         } else if (a == "--time-port") {
             if (!value(v)) return false;

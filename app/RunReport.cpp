@@ -1,5 +1,10 @@
 #include "app/RunReport.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "game/mart/GameManager.h"
@@ -36,6 +41,18 @@ RunReport::Tally& RunReport::Counters() {
 }
 
 bool RunReport::Write(const std::string& path, const Engine& engine, double gameSeconds, std::string& error) {
+    // Only a regular file is replaced: a device, a FIFO or a symlink in its place is refused, not turned into
+    // a file (as root, a rename over /dev/full would replace the device node).
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            error = path + ": not a regular file; refusing to replace it";
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
     std::string text = Build(engine, gameSeconds).dump(2) + "\n";
     AtomicFile::Status result = AtomicFile::Write(path, text);
     if (!result.Ok()) {

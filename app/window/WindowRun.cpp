@@ -102,7 +102,10 @@ void WindowRun::HandleEvents(Engine& engine, bool& quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit = true; break;
+            case SDL_QUIT:
+                quit = true;
+                closedByPlayer_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     Camera::SetScreenSize(e.window.data1, e.window.data2);

@@ -24,6 +24,8 @@ public:
     // Runs until the window closes, the stop flag is set or --seconds of game time have passed; returns the
     // seconds of unscaled game time that ran.
     double Run(Engine& engine, volatile std::sig_atomic_t& stopRequested);
+    // The player closed the window (rather than --seconds running out).
+    bool ClosedByPlayer() const { return closedByPlayer_; }
 
 private:
     bool Open();
@@ -33,6 +35,7 @@ private:
     bool SaveScreenshot(const std::string& path);
 
     Options options_;
+    bool closedByPlayer_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     struct Drawers;

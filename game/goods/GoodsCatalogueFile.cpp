@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Text.h"
+#include "platform/core/JsonText.h"
 
 using nlohmann::json;
 
@@ -41,10 +42,9 @@ bool GoodsCatalogueFile::Parse(std::string_view text, GoodsCatalogueData& out, s
     out = {};
     out.marts.assign(kScenes, {});
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& ex) {
-        errors.push_back(std::string("not valid JSON: ") + ex.what());
+    std::string error;
+    if (!JsonText::Parse(text, doc, error)) {
+        errors.push_back("not valid JSON: " + error);
         return false;
     }
     if (!doc.is_object() || !doc.contains("goods") || !doc["goods"].is_array()) {

@@ -1,6 +1,7 @@
 #include "game/goods/MyObjectController.h"
 
 #include "platform/storage/Prefs.h"
+#include "game/stations/FactoryController.h"
 #include "game/stations/MatCashOutputController.h"
 #include "game/stations/MatController.h"
 #include "game/goods/MyObjectManager.h"
@@ -55,7 +56,7 @@ void MyObjectController::GetPickedUpByPlayer() {
 void MyObjectController::TakeFromPlace() {
     pickedUp = true;
     if (SlotController* slot = slotControllerInstance.Get()) slot->SlotReset();
-    if (auto* factory = LinkOf<FactoryStationLink>(producedFactoryInstance)) factory->GetPickedUp();
+    if (auto* factory = producedFactoryInstance.Get()) factory->GetPickedUp();
     slotControllerInstance.Reset();
     producedFactoryInstance.Reset();
 }
@@ -113,7 +114,7 @@ void MyObjectController::MoveLocallyForPlayer(Vec3 localPos, PlayerController& i
     if (myObjectType == MyObjectType::Fish) {
         Tween::LocalJump(transform(), localPos, kFishJumpPower, 1, kFishJumpDuration)->OnComplete(landed);
         Tween::LocalRotate(transform(), Quat::Identity(), kFishTurnDuration);
-        if (auto* pond = LinkOf<FactoryStationLink>(factoryInstance)) pond->PlayFishPickUpParticle(transform().Position());
+        if (auto* pond = factoryInstance.Get()) pond->PlayFishPickUpParticle(transform().Position());
     } else {
         Tween::LocalMove(transform(), localPos, kSlideDuration)->OnComplete(landed);
         Tween::LocalRotate(transform(), Quat::Identity(), kSlideDuration);
@@ -139,7 +140,7 @@ void MyObjectController::MoveLocallyForWorker(Vec3 localPos, PlayerController& i
         transform().SetLocalScale(vectorOne);
         Tween::LocalJump(transform(), localPos, kFishJumpPower, 1, kFishJumpDuration)->OnComplete(landed);
         Tween::LocalRotate(transform(), Quat::Identity(), kFishTurnDuration);
-        if (auto* pond = LinkOf<FactoryStationLink>(factoryInstance)) pond->PlayFishPickUpParticle(transform().Position());
+        if (auto* pond = factoryInstance.Get()) pond->PlayFishPickUpParticle(transform().Position());
     } else {
         Tween::LocalMove(transform(), localPos, kSlideDuration)->OnComplete(landed);
         Tween::LocalRotate(transform(), Quat::Identity(), kSlideDuration);
@@ -233,10 +234,10 @@ void MyObjectController::JumpLocallyToBox(Vec3 localPos, float jumpHeight, Quat 
     Tween::LocalJump(transform(), localPos, jumpHeight, 1, duration);
 }
 
-void MyObjectController::MoveLocallyForFactory(Vec3 localPos, float duration, FactoryStationLink& inputFactoryInstance) {
+void MyObjectController::MoveLocallyForFactory(Vec3 localPos, float duration, FactoryController& inputFactoryInstance) {
     Tween::KillTweensOf(transform());
     CancelInvoke("OnCompleteMoveLocallyForFactory");
-    factoryInstance = Handle<Component>(ComponentOfLink(&inputFactoryInstance));
+    factoryInstance = Handle<FactoryController>(&inputFactoryInstance);
     if (!isObjectVisible) {
         transform().SetLocalPosition(localPos);
         Invoke("OnCompleteMoveLocallyForFactory", duration);
@@ -249,7 +250,7 @@ void MyObjectController::MoveLocallyForFactory(Vec3 localPos, float duration, Fa
 }
 
 void MyObjectController::OnCompleteMoveLocallyForFactory() {
-    if (auto* factory = LinkOf<FactoryStationLink>(factoryInstance)) factory->AfterProductionCycleFinishAnim(*this);
+    if (auto* factory = factoryInstance.Get()) factory->AfterProductionCycleFinishAnim(*this);
 }
 
 void MyObjectController::ScaleForFactoryFlower(float duration) {

@@ -14,6 +14,7 @@
 #include "platform/motion/Tween.h"
 #include "game/stations/StoreLinks.h"
 
+class FactoryController;
 class MatCashOutputController;
 class MatController;
 class PlayerController;
@@ -34,7 +35,7 @@ public:
     // A camera draws the good now (false until first drawn).
     bool isObjectVisible = false;
     Handle<SlotController> slotControllerInstance;  // the place it occupies
-    Handle<Component> producedFactoryInstance;      // FactoryStationLink whose output place holds it
+    Handle<FactoryController> producedFactoryInstance;  // the factory whose output place holds it
     Handle<MatController> matInstance;              // the receiving mat whose stack holds it
     bool isDroppedFromThief = false;
     static inline const Vec3 vectorZero{0, 0, 0};
@@ -76,7 +77,7 @@ public:
     void JumpLocallyToMatTruckDelivery(Vec3 localPos, float jumpHeight, Quat rotation, float duration);
     // Leaves running moves alone.
     void JumpLocallyToBox(Vec3 localPos, float jumpHeight, Quat rotation, float duration);
-    void MoveLocallyForFactory(Vec3 localPos, float duration, FactoryStationLink& inputFactoryInstance);
+    void MoveLocallyForFactory(Vec3 localPos, float duration, FactoryController& inputFactoryInstance);
     void ScaleForFactoryFlower(float duration);
     void RotateTo(Quat rotation, float duration);
     void MoveLocallyForMatActivate() {}
@@ -119,7 +120,7 @@ protected:
     Handle<MatCashOutputController> matCashOutputInstance;
     bool shouldHideCashMesh = false;
     bool shouldDisableCash = false;
-    Handle<Component> factoryInstance;  // FactoryStationLink that moved it to its output place
+    Handle<FactoryController> factoryInstance;  // the factory that moved it to its output place
     int customerObjectIndex = 0;
     Handle<Component> matCustomerInstance;  // BasketLink of a jump into a basket
     Handle<PlayerController> playerInstance;  // the carrier of the current move

@@ -9,6 +9,7 @@
 #include "game/mart/ProgressManager.h"
 #include "game/mart/SaveFiles.h"
 #include "platform/scenes/Assets.h"
+#include "platform/scenes/ContentDir.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/core/Text.h"
@@ -45,10 +46,12 @@ void MyObjectManager::Awake() {
         const TextAsset* text = load.Succeeded() && load.asset ? load.asset->Text() : nullptr;
         if (!text) {
             CatalogueError("goods catalogue: cannot read \"" + catalogueFile.address + "\" (" + load.error + ")");
+            ContentDir::ReportFault(catalogueErrors_.back());
         } else {
             std::vector<std::string> errors;
-            GoodsCatalogueFile::Parse(text->text, data, errors);
-            for (const std::string& e : errors) CatalogueError("goods catalogue \"" + catalogueFile.address + "\": " + e);
+            if (!GoodsCatalogueFile::Parse(text->text, data, errors))
+                ContentDir::ReportFault("goods catalogue \"" + text->path + "\" is damaged");
+            for (const std::string& e : errors) CatalogueError("goods catalogue \"" + text->path + "\": " + e);
         }
         for (const GoodsRow& row : data.goods) {
             GameObject* child = Engine::Current().CreateObject(EnumName(row.kind), &gameObject());
@@ -69,6 +72,8 @@ void MyObjectManager::Awake() {
             GameObject* child =
                 Engine::Current().CreateObject(std::string("Mart_") + EnumName(static_cast<MySceneType>(scene)), &gameObject());
             auto* mart = child->AddComponent<MartAddressable>();
+            // A catalogue that could not be read has no per-mart lists: every mart then lists none.
+            if (static_cast<size_t>(scene) >= data.marts.size()) continue;
             for (const MartGoodsRow& row : data.marts[static_cast<size_t>(scene)]) {
                 mart->martObjectList.emplace_back(GetEntry(row.kind));
                 mart->martSpriteAddressableList.push_back(row.icon.Empty() ? ownIcon[static_cast<size_t>(Index(row.kind))]
@@ -133,17 +138,15 @@ void MyObjectManager::GatherEntries() {
 
 void MyObjectManager::LoadData() {
     SaveStore& store = SaveStore::Instance();
-    // In the loading scene the player file is not cached yet; the counters are read from storage then.
-    const SaveLocation where = store.FileExists(SaveFiles::kPlayer) ? SaveLocation::Cache : SaveLocation::Storage;
+    // Created in the loading scene, before any mart: the player file is brought in through the same checks
+    // and restore as the mart's files, or the counters would be read from a file about to be restored.
+    if (!store.FileExists(SaveFiles::kPlayer)) ProgressManager::CacheSaveFile(SaveFiles::kPlayer, ProgressManager::kPlayerKeyCount);
     bool loaded = false;
-    if (store.KeyExists(SaveFiles::kPlayer, saveKeyName, where)) {
+    if (store.KeyExists(SaveFiles::kPlayer, saveKeyName)) {
         SoldRecord record;
-        SaveResult result = store.Load(SaveFiles::kPlayer, saveKeyName, record, where);
-        if (result) {
+        if (ProgressManager::LoadRecord(SaveFiles::kPlayer, saveKeyName, record)) {
             objectTypeSoldList = std::move(record.objectTypeSoldList);
             loaded = true;
-        } else {
-            Log::Warning("goods catalogue: the goods-sold counters did not load (" + result.message + "); starting from 0");
         }
     }
     if (!loaded) objectTypeSoldList.assign(myObjectList.size(), 0);

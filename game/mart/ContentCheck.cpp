@@ -1,13 +1,17 @@
 #include "game/mart/ContentCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "game/mart/MartTable.h"
+#include "game/goods/GoodsCatalogueFile.h"
+#include "game/goods/MyObjectManager.h"
 #include "game/mart/ProgressLinks.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/ProgressionData.h"
@@ -17,6 +21,7 @@
 #include "platform/core/Engine.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/scenes/Scenes.h"
+#include "platform/scenes/TemplateStore.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -125,22 +130,70 @@ ContentCheck::MartReport ContentCheck::CheckMart(const std::string& sceneName, i
     return report;
 }
 
+ContentCheck::MartReport ContentCheck::CheckSceneFile(const std::string& sceneName, int buildIndex,
+                                                      std::string_view sceneText) {
+    MartReport report;
+    report.scene = sceneName;
+    Engine engine;
+    std::vector<std::string> loadErrors;
+    std::unique_ptr<Scene> scene = SceneLoader::LoadSceneText(sceneName, buildIndex, sceneText, Scenes::Templates(), &loadErrors);
+    if (!scene) {
+        for (const std::string& e : loadErrors) report.failures.push_back("the scene does not load: " + e);
+        return report;
+    }
+    // The goods catalogue of the loading scene, read as the game reads it.
+    for (const auto& root : scene->Roots())
+        for (MyObjectManager* goods : root->GetComponentsInChildren<MyObjectManager>(true)) {
+            if (goods->catalogueFile.Empty()) continue;
+            const AssetLoad load = Assets::Load(goods->catalogueFile.address);
+            const TextAsset* text = load.Succeeded() && load.asset ? load.asset->Text() : nullptr;
+            if (!text) {
+                report.failures.push_back("the goods catalogue \"" + goods->catalogueFile.address + "\" cannot be read: " + load.error);
+                continue;
+            }
+            GoodsCatalogueData data;
+            std::vector<std::string> errors;
+            GoodsCatalogueFile::Parse(text->text, data, errors);
+            for (const std::string& e : errors) report.failures.push_back("goods catalogue " + text->path + ": " + e);
+        }
+    return report;
+}
+
+ContentCheck::MartReport ContentCheck::CheckContentFiles() {
+    MartReport report;
+    report.scene = "content files";
+    Engine engine;  // the template store and the asset cache live on an engine
+    // Every template the scenes may instantiate, parsed whole.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(ContentDir::Get() / "templates", ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        std::string error;
+        if (!Scenes::Templates().Node(it->path().stem().string(), error)) report.failures.push_back(error);
+    }
+    // Every text asset the catalogue of assets lists (the progression tables among them) is readable.
+    for (const std::string& address : Assets::Addresses(AssetKind::Text)) {
+        const AssetLoad load = Assets::Load(address);
+        if (!load.Succeeded()) report.failures.push_back("text asset \"" + address + "\": " + load.error);
+    }
+    return report;
+}
+
 std::vector<ContentCheck::MartReport> ContentCheck::CheckAll() {
     std::vector<MartReport> reports;
-    std::string text, error;
+    ContentDir::ClearFaults();
+    std::string error;
     nlohmann::json build;
-    if (!ContentDir::ReadText("build.json", text, error)) {
+    if (!ContentDir::ReadJson("build.json", build, error)) {
         MartReport r;
         r.scene = "build.json";
         r.failures.push_back(error);
         reports.push_back(r);
         return reports;
     }
-    build = nlohmann::json::parse(text, nullptr, false);
     if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array()) {
         MartReport r;
         r.scene = "build.json";
-        r.failures.push_back("not a build list");
+        r.failures.push_back("build.json: not a build list");
         reports.push_back(r);
         return reports;
     }
@@ -152,9 +205,16 @@ std::vector<ContentCheck::MartReport> ContentCheck::CheckAll() {
     int index = 0;
     for (const auto& entry : build["scenes"]) {
         const int buildIndex = index++;
-        const std::string name = entry.value("name", std::string());
-        const std::string file = entry.value("file", std::string());
-        if (!IsMart(name)) continue;
+        if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("file") ||
+            !entry["file"].is_string()) {
+            MartReport r;
+            r.scene = Format("build.json scenes[{0}]", buildIndex);
+            r.failures.push_back("build.json: an entry needs a text \"name\" and a text \"file\"");
+            reports.push_back(r);
+            continue;
+        }
+        const std::string name = entry["name"].get<std::string>();
+        const std::string file = entry["file"].get<std::string>();
         std::string sceneText, readError;
         if (!ContentDir::ReadText(file, sceneText, readError)) {
             MartReport r;
@@ -163,8 +223,12 @@ std::vector<ContentCheck::MartReport> ContentCheck::CheckAll() {
             reports.push_back(r);
             continue;
         }
-        reports.push_back(CheckMart(name, buildIndex, sceneText));
+        MartReport r = IsMart(name) ? CheckMart(name, buildIndex, sceneText) : CheckSceneFile(name, buildIndex, sceneText);
+        if (!r.failures.empty())
+            for (std::string& f : r.failures) f = file + ": " + f;
+        if (IsMart(name) || !r.Ok()) reports.push_back(std::move(r));
     }
+    MartReport files = CheckContentFiles();
 
     // Pile flags are preferences named by the pile alone, shared by every mart.
     std::map<std::string, std::vector<size_t>> piles;
@@ -184,6 +248,11 @@ std::vector<ContentCheck::MartReport> ContentCheck::CheckAll() {
         r.failures = std::move(table);
         reports.push_back(r);
     }
+    // Whatever else was read along the way and could not be used.
+    for (const std::string& fault : ContentDir::Faults())
+        if (std::find(files.failures.begin(), files.failures.end(), fault) == files.failures.end())
+            files.failures.push_back(fault);
+    if (!files.Ok()) reports.push_back(std::move(files));
     return reports;
 }
 

@@ -9,6 +9,9 @@
 //
 // It also checks the mart table (content/marts.json) against the build list: one well-formed row per scene
 // at its build index, icons that are sprites of the asset catalogue.
+// Besides the marts, the check reads every other file the game loads (the build list, the loading scene and
+// its goods catalogue, assets.json and its text assets, every template) and fails on any that cannot be
+// used, naming the file.
 //
 // The starting cash of a mart is what a player who arrives with nothing finds there: its ProgressManager's
 // initial cash piles, one unit each.
@@ -40,6 +43,11 @@ public:
     static std::vector<std::string> CheckMartTable(const std::vector<std::string>& buildList);
     // One mart from its scene file's text, on an engine of its own.
     static MartReport CheckMart(const std::string& sceneName, int buildIndex, std::string_view sceneText);
+    // A scene that is no mart (the loading scene, the city map): it loads, and a goods catalogue it names
+    // reads whole.
+    static MartReport CheckSceneFile(const std::string& sceneName, int buildIndex, std::string_view sceneText);
+    // The files no scene names directly: every template and every text asset of assets.json.
+    static MartReport CheckContentFiles();
 
     // Reporting
     // One line per mart, then its failures and warnings indented, then a summary line.

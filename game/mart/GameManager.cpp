@@ -55,6 +55,7 @@ void GameManager::Fields(FieldVisitor& v) {
     v("boxPrefab", boxPrefab);
     v("boxValPrefab", boxValPrefab);
     v("tutorialArrowPrefab", tutorialArrowPrefab);
+    v("globalPosForArrowUI", globalPosForArrowUI);
     v("itemPool", itemPool);
 }
 

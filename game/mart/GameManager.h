@@ -83,6 +83,8 @@ public:
     Handle<GameObject> boxPrefab;
     Handle<GameObject> boxValPrefab;
     Handle<GameObject> tutorialArrowPrefab;
+    // Where tutorial arrows over stations stand, local to the station's arrow place (editor-set).
+    Vec3 globalPosForArrowUI{0, 0, 0};
 
     // The mart's goods pool (editor-set).
     Handle<MyObjectPool> itemPool;

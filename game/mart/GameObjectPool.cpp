@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 
 PLUMBURY_REGISTER_COMPONENT(GameObjectPool)
 
@@ -54,7 +55,14 @@ void GameObjectPool::Fields(FieldVisitor& v) {
     v("preloadAmount", preloadAmount);
 }
 
-void GameObjectPool::Start() { Preload(preloadAmount); }
+int PoolPolicy::BoundedPreload(int count, const GameObject& owner, const char* poolName) {
+    if (count <= kMaxPreload) return count;
+    Log::Error(Format("{0} \"{1}\": preloadAmount {2} is above the limit of {3}; {3} are made", poolName, owner.Name(),
+                      count, kMaxPreload));
+    return kMaxPreload;
+}
+
+void GameObjectPool::Start() { Preload(PoolPolicy::BoundedPreload(preloadAmount, gameObject(), "GameObjectPool")); }
 
 void GameObjectPool::OnDestroy() { PoolPolicy::DestroyAll(managed_list); }
 

@@ -29,6 +29,10 @@ public:
     static void DestroyAll(Members& members);
     // Destroys the first member (in use or not). False when the list is empty.
     static bool DestroyFirst(Members& members);
+    // A scene sets the preload count; one of a billion would take all memory in one frame. Counts above
+    // this are cut to it, with an error naming the pool's object.
+    static constexpr int kMaxPreload = 10000;
+    static int BoundedPreload(int count, const GameObject& owner, const char* poolName);
 };
 
 class GameObjectPool : public Component {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/mart/SaveFiles.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/scenes/ContentDir.h"
@@ -113,10 +114,8 @@ TableCache& Cache() {
 bool MartTable::Parse(std::string_view text, MartTable& out, std::vector<std::string>& errors) {
     out = {};
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& ex) {
-        errors.push_back(std::string("not valid JSON: ") + ex.what());
+    if (std::string error; !JsonText::Parse(text, doc, error)) {
+        errors.push_back("not valid JSON: " + error);
         return false;
     }
     if (!doc.is_object() || !doc.contains("marts") || !doc["marts"].is_array()) {
@@ -184,7 +183,11 @@ const MartTable& MartTable::Instance() {
         return cache.table;
     }
     Parse(text, cache.table, errors);
-    for (const std::string& e : errors) Log::Error(where + ": " + e);
+    // A table that cannot be used is a content fault: a headless run must not pass on it.
+    for (const std::string& e : errors) {
+        ContentDir::ReportFault(where + ": " + e);
+        Log::Error(where + ": " + e);
+    }
     return cache.table;
 }
 

@@ -10,7 +10,7 @@ void MyObjectPool::Fields(FieldVisitor& v) {
     v("preloadAmount", preloadAmount);
 }
 
-void MyObjectPool::Start() { Preload(preloadAmount); }
+void MyObjectPool::Start() { Preload(PoolPolicy::BoundedPreload(preloadAmount, gameObject(), "MyObjectPool")); }
 
 void MyObjectPool::OnDestroy() { PoolPolicy::DestroyAll(managed_list); }
 

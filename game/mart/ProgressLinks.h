@@ -15,32 +15,6 @@
 class GameObject;
 class Transform;
 
-// A production building: FactoryController and every kind of it (machines, pens, pond, plots, harvester).
-// Goes when the factories are built (issue 13).
-class FactoryLink {
-public:
-    virtual ~FactoryLink() = default;
-    virtual MyObjectType GetOutputObjectType() const = 0;  // outputObjectTypeToProduce
-    virtual FactoryType GetFactoryType() const = 0;        // factoryType
-    virtual bool IsFactoryUnlocked() const = 0;            // isUnlocked
-    virtual int GetFactoryLevel() const = 0;               // currentFactoryLevel
-    virtual int GetFactorySpeedLevel() const = 0;          // currentFactorySpeedLevel
-    // factoryIndex: the entry of the progress record's factory amount list.
-    virtual void SetFactoryIndex(int index) = 0;
-};
-
-// A shelf or fridge (ShelfController).
-// Goes when the shelves are built (issue 13).
-class ShelfLink {
-public:
-    virtual ~ShelfLink() = default;
-    virtual MyObjectType GetShelfObjectType() const = 0;  // shelfObjectType
-    virtual bool IsShelfUnlocked() const = 0;             // isUnlocked
-    virtual bool WorkerShouldSkip() const = 0;            // workerShouldSkip
-    // shelfIndex: the entry of the progress record's shelf amount list.
-    virtual void SetShelfIndex(int index) = 0;
-};
-
 // A cashier desk (CashierController).
 // Goes when the cashier desks are built (issue 14).
 class CashierDeskLink {

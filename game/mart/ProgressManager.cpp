@@ -14,6 +14,8 @@
 #include "game/mart/SaveFiles.h"
 #include "game/people/CameraController.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/stations/FactoryController.h"
+#include "game/stations/ShelfController.h"
 #include "game/stations/TrashBinController.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/core/Log.h"
@@ -125,19 +127,18 @@ void ProgressManager::Update() {
 
 void ProgressManager::LoadData() {
     // Each file in its own guarded step, so one that fails is restored itself and the others still load.
-    CacheFile(SaveFiles::kLegacy, kLegacyKeyCount);
-    CacheFile(SaveFiles::kPlayer, kPlayerKeyCount);
-    CacheFile(_saveFileName, _saveFileName);
-    CacheFile(_saveMatFileName, _saveMatFileName);
-    CacheFile(_saveProgressFileName, "");
+    CacheSaveFile(SaveFiles::kLegacy, kLegacyKeyCount);
+    CacheSaveFile(SaveFiles::kPlayer, kPlayerKeyCount);
+    CacheSaveFile(_saveFileName, _saveFileName);
+    CacheSaveFile(_saveMatFileName, _saveMatFileName);
+    CacheSaveFile(_saveProgressFileName, _saveProgressFileName);
 
     SaveStore& store = SaveStore::Instance();
     RecordView view{*this};
     std::string from;
     for (const std::string& file : {_saveProgressFileName, _saveFileName, std::string(SaveFiles::kLegacy)}) {
         if (file.empty() || !store.KeyExists(file, _saveKeyName)) continue;
-        SaveResult loaded = store.Load(file, _saveKeyName, view);
-        if (!loaded) Log::Warning(loaded.message);
+        (void)LoadRecord(file, _saveKeyName, view);
         from = file;
         break;
     }
@@ -146,33 +147,80 @@ void ProgressManager::LoadData() {
     SetOutInitialCash();
 }
 
-void ProgressManager::CacheFile(const std::string& file, const std::string& countKey) {
+void ProgressManager::CacheSaveFile(const std::string& file, const std::string& countKey) {
     if (file.empty()) return;
     SaveStore& store = SaveStore::Instance();
-    if (UnsavedFiles().count(UnsavedKey(file)) && store.FileExists(file)) {
-        // The copy in memory is newer than the file (its write failed); reading the file would lose that.
-    } else if (SaveResult cached = store.Cache(file); !cached) {
+    // The copy in memory is newer than the file (its last write failed); reading the file would lose that.
+    if (UnsavedFiles().count(UnsavedKey(file)) && store.FileExists(file)) return;
+    SaveResult cached = store.Cache(file);
+    if (!cached) {
         GameSingleton::SubmitFailSaveProgress("Save Failed", cached.message);
-        RestoreFile(file, true, cached.IsCorrupt());
+        RestoreFile(file, cached.message, true, countKey);
+        return;
     }
-    if (countKey.empty()) return;
-    const int recorded = Prefs::Instance().GetInt(countKey, 0);
-    if (recorded > 0 && store.KeyCount(file) < static_cast<size_t>(recorded)) RestoreFile(file, false, false);
+    // What the file held when last written: its recorded key count, and what its backup holds.
+    const int recorded = countKey.empty() ? 0 : Prefs::Instance().GetInt(countKey, 0);
+    const size_t expected = std::max(static_cast<size_t>(std::max(recorded, 0)), store.BackupKeyCount(file));
+    const size_t held = store.FileExists(file) ? store.KeyCount(file) : 0;
+    if (held >= expected) return;
+    const std::string why = store.IsOnStorage(file)
+                                ? Format("{0} holds {1} records where {2} were written", file, static_cast<int>(held),
+                                         static_cast<int>(expected))
+                                : Format("{0} is missing ({1} records were written)", file, static_cast<int>(expected));
+    RestoreFile(file, why, false, countKey);
 }
 
-void ProgressManager::RestoreFile(const std::string& file, bool reportFailure, bool damaged) {
+SaveResult ProgressManager::RestoreFromBackup(const std::string& file, const std::string& why, bool setAside,
+                                             std::string& kept) {
     SaveStore& store = SaveStore::Instance();
+    if (setAside) {
+        // Kept for inspection, and out of the way of the restored file (a directory would block it).
+        std::string aside;
+        SaveResult moved = store.SetAside(file, &aside);
+        kept = moved ? (aside.empty() ? std::string() : "; the damaged file is kept as " + aside)
+                     : "; the damaged file could not be kept aside (" + moved.message + ")";
+    }
     SaveResult restored = store.RestoreBackup(file);
     if (restored) restored = store.Cache(file);
+    if (restored) Log::Error(why + "; restored from its backup" + kept);
+    return restored;
+}
+
+bool ProgressManager::RestoreDamagedRecord(const std::string& file, const std::string& why) {
+    // Without a usable backup the file stays where it is: its other records are still good.
+    if (SaveStore::Instance().BackupKeyCount(file) == 0) return false;
+    std::string kept;
+    if (RestoreFromBackup(file, why, true, kept)) return true;
+    UnsavedFiles().insert(UnsavedKey(file));
+    return false;
+}
+
+void ProgressManager::LogFreshRecord(const std::string& why) {
+    Log::Error(why + "; no usable backup, the record starts afresh");
+}
+
+void ProgressManager::RestoreFile(const std::string& file, const std::string& why, bool damaged,
+                                  const std::string& countKey) {
+    SaveStore& store = SaveStore::Instance();
+    std::string kept;
+    SaveResult restored = RestoreFromBackup(file, why, damaged, kept);
     if (restored) return;
-    if (reportFailure) GameSingleton::SubmitFailSaveProgress("Restore Save Failed", restored.message);
-    else Log::Warning(file + " has lost keys and could not be restored: " + restored.message);
-    if (damaged && !store.DataDirectory().empty()) {
-        // Keep the unreadable file for inspection; the next write starts the file afresh.
-        std::filesystem::path aside;
-        AtomicFile::Status moved = AtomicFile::SetAside(store.DataDirectory() / file, SaveStore::kCorruptSuffix, &aside);
-        if (moved.Ok()) Log::Error(file + " is damaged and has no usable backup; kept as " + aside.filename().string());
+    if (damaged) GameSingleton::SubmitFailSaveProgress("Restore Save Failed", restored.message);
+    if (!damaged && store.IsOnStorage(file)) {
+        // Readable but short: kept as it is, and the key-count guard keeps it from being written over.
+        Log::Error(why + " and it could not be restored (" + restored.message + ")");
+        return;
     }
+    if (damaged && store.FileExists(file)) {
+        // Read whole earlier in this run: that copy is the newest good state, and the next write stores it.
+        UnsavedFiles().insert(UnsavedKey(file));
+        Log::Error(why + "; no usable backup (" + restored.message + "), the copy read earlier is kept" + kept);
+        return;
+    }
+    // No usable copy anywhere: the file starts afresh, and its old key count must not block the new one.
+    store.DropCache(file);
+    if (!countKey.empty()) Prefs::Instance().DeleteKey(countKey);
+    Log::Error(why + "; no usable backup (" + restored.message + "), starting it afresh" + kept);
 }
 
 void ProgressManager::ValidateRecord() {
@@ -242,6 +290,16 @@ SaveResult ProgressManager::WriteFile(const std::string& file) {
     return result;
 }
 
+SaveResult ProgressManager::WriteProgressFile() {
+    SaveResult written = WriteFile(_saveProgressFileName);
+    // Not a guard (this file is written whatever it holds): the record that it existed, read at the next
+    // start to tell a lost file from a new one.
+    const int keys = static_cast<int>(SaveStore::Instance().KeyCount(_saveProgressFileName));
+    if (written && Prefs::Instance().GetInt(_saveProgressFileName, 0) < keys)
+        Prefs::Instance().SetInt(_saveProgressFileName, keys);
+    return written;
+}
+
 SaveResult ProgressManager::WriteGuarded(const std::string& file, const std::string& countKey, bool callTrigger) {
     SaveStore& store = SaveStore::Instance();
     if (martJustGotDeleted || file.empty() || !store.FileExists(file)) return {};
@@ -285,7 +343,7 @@ void ProgressManager::SaveMatFile() { ReportWrites({WriteGuarded(_saveMatFileNam
 void ProgressManager::SavePMFile() {
     if (martJustGotDeleted || _saveProgressFileName.empty() || !SaveStore::Instance().FileExists(_saveProgressFileName))
         return;
-    ReportWrites({WriteFile(_saveProgressFileName)});
+    ReportWrites({WriteProgressFile()});
 }
 
 void ProgressManager::SaveAllFiles() {
@@ -298,7 +356,7 @@ void ProgressManager::SaveAllFiles() {
     // The record first, so the levels of the mat just paid reach storage with the mat file.
     SaveData();
     if (!_saveProgressFileName.empty() && SaveStore::Instance().FileExists(_saveProgressFileName))
-        results.push_back(WriteFile(_saveProgressFileName));
+        results.push_back(WriteProgressFile());
     _currentSaveGameTimer = 0;
     // A mat file that did not reach storage stays marked, so the next autosave tries it again.
     if (mat) shouldSaveMatFile = false;
@@ -317,7 +375,7 @@ void ProgressManager::SaveGame() {
     std::vector<SaveResult> results;
     results.push_back(WriteGuarded(SaveFiles::kPlayer, kPlayerKeyCount, true));
     if (!_saveProgressFileName.empty() && SaveStore::Instance().FileExists(_saveProgressFileName))
-        results.push_back(WriteFile(_saveProgressFileName));
+        results.push_back(WriteProgressFile());
     if (shouldSaveMatFile) {
         SaveResult mat = WriteGuarded(_saveMatFileName, _saveMatFileName, false);
         if (mat) shouldSaveMatFile = false;
@@ -327,6 +385,11 @@ void ProgressManager::SaveGame() {
     _currentSaveGameTimer = 0;
 }
 
+void ProgressManager::SaveBeforeQuit() {
+    GameManager* manager = GameManager::instance.Get();
+    if (ProgressManager* progress = manager ? manager->progressManagerInstance.Get() : nullptr) progress->SaveGame();
+}
+
 void ProgressManager::ResetSaveGameTimer() { _currentSaveGameTimer = 0; }
 
 void ProgressManager::DeleteCurrentMartData() {
@@ -334,6 +397,8 @@ void ProgressManager::DeleteCurrentMartData() {
     for (const std::string& file : {_saveMatFileName, _saveProgressFileName, _saveFileName}) {
         if (file.empty()) continue;
         if (SaveResult deleted = store.Delete(file); !deleted) Log::Error(deleted.message);
+        // Left behind, a backup would bring the deleted mart back at its next start.
+        if (SaveResult deleted = store.DeleteBackup(file); !deleted) Log::Error(deleted.message);
         // Without this the cached copies would be written straight back by the next save.
         store.DropCache(file);
         UnsavedFiles().erase(UnsavedKey(file));
@@ -355,12 +420,14 @@ std::vector<Handle<Component>> ProgressManager::Gather(bool includeInactive) con
 
 void ProgressManager::CollectStations() {
     // The shelf manager on this object lists the same shelves: every one under it, in hierarchy order.
-    shelfList = Gather<ShelfLink>(true);
-    factoryList = Gather<FactoryLink>(true);
+    shelfList.clear();
+    for (ShelfController* shelf : GetComponentsInChildren<ShelfController>(true)) shelfList.emplace_back(shelf);
+    factoryList.clear();
+    for (FactoryController* factory : GetComponentsInChildren<FactoryController>(true)) factoryList.emplace_back(factory);
     cashierDeskList = Gather<CashierDeskLink>(true);
     allWorkerList = Gather<WorkerLink>(false);
-    for (size_t i = 0; i < factoryList.size(); ++i) LinkAt<FactoryLink>(factoryList[i])->SetFactoryIndex(static_cast<int>(i));
-    for (size_t i = 0; i < shelfList.size(); ++i) LinkAt<ShelfLink>(shelfList[i])->SetShelfIndex(static_cast<int>(i));
+    for (size_t i = 0; i < factoryList.size(); ++i) factoryList[i]->factoryIndex = static_cast<int>(i);
+    for (size_t i = 0; i < shelfList.size(); ++i) shelfList[i]->shelfIndex = static_cast<int>(i);
     for (size_t i = 0; i < cashierDeskList.size(); ++i)
         LinkAt<CashierDeskLink>(cashierDeskList[i])->SetCashierIndex(static_cast<int>(i));
 }
@@ -396,10 +463,10 @@ void ProgressManager::NumberWorkers() {
 void ProgressManager::RebuildUnlockLists() {
     factoryUnlockedList.clear();
     for (const auto& h : factoryList)
-        if (auto* f = LinkAt<FactoryLink>(h); f && f->IsFactoryUnlocked()) factoryUnlockedList.push_back(h);
+        if (FactoryController* f = h.Get(); f && f->IsFactoryUnlocked()) factoryUnlockedList.push_back(h);
     shelfUnlockedList.clear();
     for (const auto& h : shelfList)
-        if (auto* s = LinkAt<ShelfLink>(h); s && s->IsShelfUnlocked()) shelfUnlockedList.push_back(h);
+        if (ShelfController* s = h.Get(); s && s->IsShelfUnlocked()) shelfUnlockedList.push_back(h);
     workerShelfObjectDemandAvailableList.clear();
     for (int t = 0; t < static_cast<int>(MyObjectType::NumberOfTypes); ++t) {
         auto type = static_cast<MyObjectType>(t);
@@ -431,8 +498,9 @@ FactoryCategory CategoryOf(MyObjectType good) {
     }
 }
 
-bool Contains(const std::vector<Handle<Component>>& list, const Component* c) {
-    return std::any_of(list.begin(), list.end(), [&](const Handle<Component>& h) { return h.Get() == c; });
+template <class T>
+bool Contains(const std::vector<Handle<T>>& list, const T* c) {
+    return std::any_of(list.begin(), list.end(), [&](const Handle<T>& h) { return h.Get() == c; });
 }
 }  // namespace
 
@@ -442,7 +510,7 @@ void ProgressManager::AddDemandIfSold(MyObjectType type) {
     if (IsFactoryUnlocked(type) && IsShelfUnlocked(type)) demand.push_back(type);
 }
 
-void ProgressManager::RegisterFactoryUnlock(FactoryLink& factory) {
+void ProgressManager::RegisterFactoryUnlock(FactoryController& factory) {
     const MyObjectType good = factory.GetOutputObjectType();
     const FactoryCategory category = CategoryOf(good);
     int& counter = this->*category.counter;
@@ -458,8 +526,7 @@ void ProgressManager::RegisterFactoryUnlock(FactoryLink& factory) {
         }
     }
 
-    if (auto* c = dynamic_cast<Component*>(&factory); c && !Contains(factoryUnlockedList, c))
-        factoryUnlockedList.emplace_back(c);
+    if (!Contains(factoryUnlockedList, &factory)) factoryUnlockedList.emplace_back(&factory);
     AddDemandIfSold(good);
 
     const FactoryType kind = factory.GetFactoryType();
@@ -469,13 +536,13 @@ void ProgressManager::RegisterFactoryUnlock(FactoryLink& factory) {
     }
 }
 
-void ProgressManager::RegisterShelfUnlock(ShelfLink& shelf) {
+void ProgressManager::RegisterShelfUnlock(ShelfController& shelf) {
     ++currentNumberOfShelves;
     const MyObjectType good = shelf.GetShelfObjectType();
     const GameManager* gm = GameManager::instance.Get();
     if (good == MyObjectType::Wheat && gm && gm->sceneIndex == 1)
         if (CanvasManager* hud = Hud()) hud->UpdateRollingOffer(true);
-    if (auto* c = dynamic_cast<Component*>(&shelf); c && !Contains(shelfUnlockedList, c)) shelfUnlockedList.emplace_back(c);
+    if (!Contains(shelfUnlockedList, &shelf)) shelfUnlockedList.emplace_back(&shelf);
     AddDemandIfSold(good);
 }
 
@@ -534,51 +601,61 @@ const std::vector<MyObjectType>& ProgressManager::GetObjectDemandAvailableList()
 }
 
 bool ProgressManager::IsFactoryUnlocked(MyObjectType type) const {
-    return std::any_of(factoryUnlockedList.begin(), factoryUnlockedList.end(), [&](const Handle<Component>& h) {
-        auto* f = LinkAt<FactoryLink>(h);
+    return std::any_of(factoryUnlockedList.begin(), factoryUnlockedList.end(), [&](const Handle<FactoryController>& h) {
+        const FactoryController* f = h.Get();
         return f && f->GetOutputObjectType() == type;
     });
 }
 
 bool ProgressManager::IsShelfUnlocked(MyObjectType type) const {
-    return std::any_of(shelfUnlockedList.begin(), shelfUnlockedList.end(), [&](const Handle<Component>& h) {
-        auto* s = LinkAt<ShelfLink>(h);
+    return std::any_of(shelfUnlockedList.begin(), shelfUnlockedList.end(), [&](const Handle<ShelfController>& h) {
+        const ShelfController* s = h.Get();
         return s && s->GetShelfObjectType() == type;
     });
 }
 
-Component* ProgressManager::GetShelfComponentFor(MyObjectType type) const {
+ShelfController* ProgressManager::GetShelfFor(MyObjectType type) const {
     for (const auto& h : shelfList)
-        if (auto* s = LinkAt<ShelfLink>(h); s && s->GetShelfObjectType() == type) return h.Get();
+        if (ShelfController* s = h.Get(); s && s->GetShelfObjectType() == type) return s;
     return nullptr;
 }
 
 bool ProgressManager::IsShelfFull(MyObjectType type) const {
-    auto* shelf = dynamic_cast<ShelfLink*>(GetShelfComponentFor(type));
+    const ShelfController* shelf = GetShelfFor(type);
     return shelf && shelf->WorkerShouldSkip();
 }
 
 bool ProgressManager::HasUnlockedBlender() const {
     for (const auto& h : factoryList)
-        if (auto* f = LinkAt<FactoryLink>(h); f && f->GetOutputObjectType() == MyObjectType::TomatoSauce)
+        if (const FactoryController* f = h.Get(); f && f->GetOutputObjectType() == MyObjectType::TomatoSauce)
             return f->IsFactoryUnlocked();
     return false;
 }
 
 bool ProgressManager::HasUnlockedWheatShelf() const {
-    auto* shelf = dynamic_cast<ShelfLink*>(GetShelfComponentFor(MyObjectType::Wheat));
+    const ShelfController* shelf = GetShelfFor(MyObjectType::Wheat);
     return shelf && shelf->IsShelfUnlocked();
 }
 
-std::vector<Component*> ProgressManager::FactoriesMaking(const std::vector<MyObjectType>& types,
-                                                         const FactoryType* kind) const {
-    std::vector<Component*> out;
+namespace {
+void AppendFactoriesMaking(const std::vector<Handle<FactoryController>>& factories, std::vector<Handle<FactoryController>>& list,
+                           const std::vector<MyObjectType>& types, const FactoryType* kind) {
     for (MyObjectType type : types)
-        for (const auto& h : factoryList) {
-            auto* f = LinkAt<FactoryLink>(h);
-            if (f && f->GetOutputObjectType() == type && (!kind || f->GetFactoryType() == *kind)) out.push_back(h.Get());
+        for (const auto& h : factories) {
+            const FactoryController* f = h.Get();
+            if (f && f->GetOutputObjectType() == type && (!kind || f->GetFactoryType() == *kind)) list.push_back(h);
         }
-    return out;
+}
+}  // namespace
+
+void ProgressManager::AssignFactorySourceListFor(std::vector<Handle<FactoryController>>& list,
+                                                 const std::vector<MyObjectType>& types) const {
+    AppendFactoriesMaking(factoryList, list, types, nullptr);
+}
+
+void ProgressManager::AssignFactoryDropOffListFor(std::vector<Handle<FactoryController>>& list,
+                                                  const std::vector<MyObjectType>& types, FactoryType kind) const {
+    AppendFactoriesMaking(factoryList, list, types, &kind);
 }
 
 namespace {
@@ -627,10 +704,10 @@ void ProgressManager::CheckPlayerProgress() {
     for (const auto& h : matActivateList)
         if (auto* mat = LinkAt<UnlockMatLink>(h); mat && mat->IsMatCompleted()) ++done;
     for (const auto& h : factoryList) {
-        auto* f = LinkAt<FactoryLink>(h);
+        const FactoryController* f = h.Get();
         if (!f || (f->GetFactoryType() != FactoryType::Machine && f->GetFactoryType() != FactoryType::Animal)) continue;
         total += 6;
-        done += static_cast<long long>(f->GetFactorySpeedLevel()) + f->GetFactoryLevel();
+        done += static_cast<long long>(f->currentFactorySpeedLevel) + f->currentFactoryLevel;
     }
     for (const auto& h : allWorkerList)
         if (auto* w = LinkAt<WorkerLink>(h)) done += static_cast<long long>(w->GetSpeedLevel()) + w->GetStackLevel();

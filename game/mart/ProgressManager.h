@@ -7,8 +7,8 @@
 // the completion rate and the extra-cash amount. One per mart scene, on the object of ProgressionData and
 // ShelfManager, above every station; created right after GameManager.
 //
-// Stations not built yet report to it through the interfaces of ProgressLinks.h; the lists below hold
-// handles of the stations' components.
+// Factories and shelves are held as their own classes; the other stations of the layers above report to it
+// through the interfaces of ProgressLinks.h, and their lists hold handles of those stations' components.
 
 #include <functional>
 #include <string>
@@ -21,7 +21,9 @@
 #include "platform/storage/SaveStore.h"
 
 class CanvasManager;
+class FactoryController;
 class PlayerHumanController;
+class ShelfController;
 
 class ProgressManager : public Component {
     PLUMBURY_COMPONENT(ProgressManager, Component)
@@ -84,8 +86,8 @@ public:
     bool hasCopiedAcrossLevel = false;
 
     // Registry, in hierarchy order under this object (inactive stations included unless noted)
-    std::vector<Handle<Component>> factoryList;        // FactoryLink
-    std::vector<Handle<Component>> shelfList;          // ShelfLink
+    std::vector<Handle<FactoryController>> factoryList;
+    std::vector<Handle<ShelfController>> shelfList;
     std::vector<Handle<Component>> cashierDeskList;    // CashierDeskLink
     std::vector<Handle<Component>> allWorkerList;      // WorkerLink, those active at creation
     std::vector<Handle<Component>> workerShelfList;    // WorkerLink of kind Shelf
@@ -93,8 +95,8 @@ public:
     std::vector<Handle<Component>> workerFarmerList;   // WorkerLink of kind Farmer
     std::vector<Handle<Component>> workerChefList;     // WorkerLink of kind Chef
     std::vector<Handle<Component>> matActivateList;    // UnlockMatLink
-    std::vector<Handle<Component>> factoryUnlockedList;
-    std::vector<Handle<Component>> shelfUnlockedList;
+    std::vector<Handle<FactoryController>> factoryUnlockedList;
+    std::vector<Handle<ShelfController>> shelfUnlockedList;
     std::vector<MyObjectType> workerShelfObjectDemandAvailableList;  // the goods customers may ask for
     int currentMartDoubleMaxIdleIncome = 0;
     float ratioForExtraCash = 0.5f;  // editor; read as a decimal of up to four places
@@ -111,6 +113,18 @@ public:
     // Caches the mart's files (legacy, player, mart, mat, progress), restoring any that fails to load or
     // has lost keys from its backup, then loads the record and sets out the initial cash.
     void LoadData();
+    // The one way a save file is brought into the cache, for every reader (the goods catalogue reads the
+    // player file through it before any mart starts). A file that cannot be read whole, or holds fewer
+    // records than its key count or its backup say it held (missing included), comes back from its
+    // backup; only without a usable copy does it start afresh, the bad one kept aside. Each case is an
+    // error naming the file. `countKey` is the preference holding its key count (empty: none).
+    static void CacheSaveFile(const std::string& file, const std::string& countKey);
+    // Loads the record under `key` of a cached save file whole, for every reader: a record of the wrong shape
+    // makes the file damaged, so it comes back from its backup and is read again; without a usable backup
+    // the record keeps its defaults (never half a record) and the file's other records stay. Errors name
+    // the file. NotFound when the key is not there.
+    template <class Record>
+    static SaveResult LoadRecord(const std::string& file, const std::string& key, Record& record);
     // The guarded writers: nothing without a cached copy; nothing when the copy holds fewer keys than
     // were last written (logged). `callTrigger` first lets the player and the goods catalogue save.
     void SavePlayerGame(bool callTrigger);
@@ -123,14 +137,18 @@ public:
     void ShouldSaveMatFile();
     // The autosave: "StartSaving", the record, the player and progress files, the mat file when marked.
     void SaveGame();
+    // A normal quit on a desktop (the window closed, SIGTERM, SIGINT): the running mart saves as the
+    // autosave does, so closing the window does not lose the play since the last autosave. Nothing without
+    // a mart.
+    static void SaveBeforeQuit();
     void ResetSaveGameTimer();
     const std::string& GetProgressFileName() const { return _saveProgressFileName; }
     // Test menu: removes the mart's mat, progress and mart files, their cached copies and key counts.
     void DeleteCurrentMartData();
 
     // Registration, from the stations when they are activated
-    void RegisterFactoryUnlock(FactoryLink& factory);
-    void RegisterShelfUnlock(ShelfLink& shelf);
+    void RegisterFactoryUnlock(FactoryController& factory);
+    void RegisterShelfUnlock(ShelfController& shelf);
     void RegisterCashierUnlock();
     void IncreaseNumberOfWorkerShelf();
     void IncreaseNumberOfWorkerChef();
@@ -151,19 +169,14 @@ public:
     // The first shelf holding the good is full with nobody waiting (false without such a shelf).
     bool IsShelfFull(MyObjectType type) const;
     // The first shelf holding the good, or null.
-    Component* GetShelfComponentFor(MyObjectType type) const;
-    template <class Shelf>
-    Shelf* GetShelfFor(MyObjectType type) const { return dynamic_cast<Shelf*>(GetShelfComponentFor(type)); }
+    ShelfController* GetShelfFor(MyObjectType type) const;
     bool HasUnlockedBlender() const;
     bool HasUnlockedWheatShelf() const;
     // Appends, for each good in order, every factory of factoryList making it (of that kind only, for the
     // drop-off list): the workers' routes.
-    template <class Factory>
-    void AssignFactorySourceListFor(std::vector<Handle<Factory>>& list, const std::vector<MyObjectType>& types) const;
-    template <class Factory>
-    void AssignFactoryDropOffListFor(std::vector<Handle<Factory>>& list, const std::vector<MyObjectType>& types,
+    void AssignFactorySourceListFor(std::vector<Handle<FactoryController>>& list, const std::vector<MyObjectType>& types) const;
+    void AssignFactoryDropOffListFor(std::vector<Handle<FactoryController>>& list, const std::vector<MyObjectType>& types,
                                      FactoryType kind) const;
-    std::vector<Component*> FactoriesMaking(const std::vector<MyObjectType>& types, const FactoryType* kind) const;
 
     // Per-station amounts; an index outside a list reads 0, and writing there extends it.
     int GetFactoryAmount(int index) const;
@@ -202,10 +215,14 @@ protected:
 
 private:
     // Saving
-    void CacheFile(const std::string& file, const std::string& countKey);
-    void RestoreFile(const std::string& file, bool reportFailure, bool damaged);
+    static void RestoreFile(const std::string& file, const std::string& why, bool damaged, const std::string& countKey);
+    static SaveResult RestoreFromBackup(const std::string& file, const std::string& why, bool setAside, std::string& kept);
+    // True when the file now holds its backup's records.
+    static bool RestoreDamagedRecord(const std::string& file, const std::string& why);
+    static void LogFreshRecord(const std::string& why);
     SaveResult WriteGuarded(const std::string& file, const std::string& countKey, bool callTrigger);
     SaveResult WriteFile(const std::string& file);
+    SaveResult WriteProgressFile();
     void ReportWrites(const std::vector<SaveResult>& results);
     void ValidateRecord();
     void SetOutInitialCash();
@@ -226,24 +243,26 @@ private:
     CanvasManager* Hud() const;
 };
 
+template <class Record>
+SaveResult ProgressManager::LoadRecord(const std::string& file, const std::string& key, Record& record) {
+    SaveStore& store = SaveStore::Instance();
+    const nlohmann::json defaults = FieldsToJson(record);
+    SaveResult loaded = store.Load(file, key, record);
+    if (loaded || loaded.error == SaveError::NotFound) return loaded;
+    FieldsFromJson(defaults, record);
+    if (RestoreDamagedRecord(file, loaded.message)) {
+        loaded = store.KeyExists(file, key) ? store.Load(file, key, record) : SaveResult{};
+        if (loaded) return loaded;
+        FieldsFromJson(defaults, record);
+    }
+    LogFreshRecord(loaded.message);
+    return loaded;
+}
+
 template <class T>
 std::vector<T*> ProgressManager::ListOf(const std::vector<Handle<Component>>& list) {
     std::vector<T*> out;
     for (const Handle<Component>& h : list)
         if (T* t = dynamic_cast<T*>(h.Get())) out.push_back(t);
     return out;
-}
-
-template <class Factory>
-void ProgressManager::AssignFactorySourceListFor(std::vector<Handle<Factory>>& list,
-                                                 const std::vector<MyObjectType>& types) const {
-    for (Component* c : FactoriesMaking(types, nullptr))
-        if (Factory* f = dynamic_cast<Factory*>(c)) list.emplace_back(f);
-}
-
-template <class Factory>
-void ProgressManager::AssignFactoryDropOffListFor(std::vector<Handle<Factory>>& list,
-                                                  const std::vector<MyObjectType>& types, FactoryType kind) const {
-    for (Component* c : FactoriesMaking(types, &kind))
-        if (Factory* f = dynamic_cast<Factory*>(c)) list.emplace_back(f);
 }

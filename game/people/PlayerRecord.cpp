@@ -155,7 +155,7 @@ void PlayerRecord::LoadData() {
     SaveStore& store = SaveStore::Instance();
     if (store.KeyExists(kPlayerFile, player->saveKeyName)) {
         PlayerRecordView view{*this};
-        if (SaveResult loaded = store.Load(kPlayerFile, player->saveKeyName, view); !loaded) Log::Warning(loaded.message);
+        (void)ProgressManager::LoadRecord(kPlayerFile, player->saveKeyName, view);
     }
     // Nothing in a wallet or a level count is ever below zero; a record that says so is repaired here.
     player->Wallet().RepairAfterLoad();

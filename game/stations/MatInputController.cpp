@@ -5,6 +5,7 @@
 #include "game/mart/EventManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/MyVantor.h"
+#include "game/stations/FactoryController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "game/goods/MyObjectController.h"
@@ -38,6 +39,8 @@ void MatInputController::OnExtraStart() {
 }
 
 // ---------------------------------------------------------------- Kind and capacity
+
+FactoryController* MatInputController::Factory() const { return factoryInstance.Get(); }
 
 void MatInputController::SetObjectType(MyObjectType type) {
     objectType = type;
@@ -123,7 +126,7 @@ void MatInputController::FinishArrival(MyObjectController& good, bool notifyFact
 }
 
 void MatInputController::AfterReceiveInput() {
-    if (FactoryStationLink* factory = Factory()) factory->NewInputNotification(matInputIndex);
+    if (FactoryController* factory = Factory()) factory->NewInputNotification(matInputIndex);
 }
 
 MyObjectController* MatInputController::ReduceInputObject() {
@@ -221,22 +224,22 @@ void MatInputController::TurnOnCWRequirement() {
 
 void MatInputController::SteppedOn() {
     if (FactoryUI* card = factoryUIInstance.Get()) Tween::Scale(card->transform(), cardScale_ * kCardPulse, kCardPulseDuration);
-    if (FactoryStationLink* factory = Factory()) factory->SteppedOn();
+    if (FactoryController* factory = Factory()) factory->SteppedOn();
 }
 
 void MatInputController::SteppedAway() {
     if (FactoryUI* card = factoryUIInstance.Get()) Tween::Scale(card->transform(), cardScale_, kCardPulseDuration);
-    if (FactoryStationLink* factory = Factory()) factory->SteppedAway();
+    if (FactoryController* factory = Factory()) factory->SteppedAway();
 }
 
 void MatInputController::SetTriggerWhenDropOff(const std::string& inputTriggerName) {
     triggerEventName = inputTriggerName;
     enableTriggerEvent = true;
     if (MyVantor::ABTutorialType != ABTutorial::TutorialWithNoArrow)
-        if (FactoryStationLink* factory = Factory()) factory->TurnOnArrow();
+        if (FactoryController* factory = Factory()) factory->TurnOnArrow();
 }
 
 void MatInputController::DeactivateTrigger(TaskAction /*taskType*/) {
     enableTriggerEvent = false;
-    if (FactoryStationLink* factory = Factory()) factory->TurnOffArrowAfterTrigger();
+    if (FactoryController* factory = Factory()) factory->TurnOffArrowAfterTrigger();
 }

@@ -9,7 +9,8 @@
 #include "platform/motion/Tween.h"
 #include "game/stations/FactoryUI.h"
 #include "game/stations/MatController.h"
-#include "game/stations/StoreLinks.h"
+
+class FactoryController;
 
 class MatInputController : public MatController {
     PLUMBURY_COMPONENT(MatInputController, MatController)
@@ -22,7 +23,7 @@ public:
     // Set by the factory
     MyObjectType objectType = MyObjectType::Wheat;
     int objectTypeReq = 0;          // capacity [>= 0]
-    Handle<Component> factoryInstance;  // FactoryStationLink fed by this mat
+    Handle<FactoryController> factoryInstance;  // the factory fed by this mat
     int matInputIndex = 0;          // which of the factory's input mats this is
 
     Vec3 originalFactoryScale{1, 1, 1};  // the machine's local scale at start
@@ -39,7 +40,7 @@ public:
     // The capacity; the card shows it, with the upgrade animation when asked. The full flag follows the
     // new capacity, so a raised capacity takes goods again.
     void UpdateMatInputRequirement(int amount, bool shouldAnimate);
-    FactoryStationLink* Factory() const { return LinkOf<FactoryStationLink>(factoryInstance); }
+    FactoryController* Factory() const;
 
     // Consuming (the factory, when a cycle starts)
     // The top good, no longer on the mat; null when the mat is empty. A top good still in the air lands at

@@ -5,6 +5,7 @@
 #include "game/mart/EventManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/MyVantor.h"
+#include "game/stations/FactoryController.h"
 #include "game/goods/MyObjectController.h"
 
 PLUMBURY_REGISTER_COMPONENT(MatOutputController)
@@ -53,33 +54,14 @@ SlotController* MatOutputController::GetNextOutputSlotController() {
     return nullptr;
 }
 
-namespace {
-// Reads the mart manager's editor-set arrow offset by its field name.
-class ArrowOffsetReader : public FieldVisitor {
-public:
-    bool found = false;
-    Vec3 value{};
-    void Visit(const char* name, const FieldRef& field) override {
-        if (field.kind == FieldKind::Vec3 && std::string_view(name) == "globalPosForArrowUI") {
-            value = *static_cast<const Vec3*>(field.ptr);
-            found = true;
-        }
-    }
-};
-}  // namespace
-
 float MatOutputController::ArrowHeight() const {
-    if (GameManager* gm = GameManager::instance.Get()) {
-        ArrowOffsetReader reader;
-        gm->Fields(reader);
-        if (reader.found) return reader.value.y;
-    }
+    if (GameManager* gm = GameManager::instance.Get()) return gm->globalPosForArrowUI.y;
     return transform().Position().y;
 }
 
-FactoryStationLink* MatOutputController::FactoryAbove() const {
+FactoryController* MatOutputController::FactoryAbove() const {
     for (GameObject* o = gameObject().Parent(); o; o = o->Parent())
-        if (auto* factory = o->GetComponent<FactoryStationLink>()) return factory;
+        if (auto* factory = o->GetComponent<FactoryController>()) return factory;
     return nullptr;
 }
 
@@ -87,7 +69,7 @@ void MatOutputController::SetTriggerWhenPickUp(const std::string& inputTriggerNa
     triggerEventName = inputTriggerName;
     enableTriggerEvent = true;
     if (MyVantor::ABTutorialType == ABTutorial::TutorialWithNoArrow) return;
-    FactoryStationLink* factory = FactoryAbove();
+    FactoryController* factory = FactoryAbove();
     if (!factory) return;
     Vec3 at = transform().Position();
     at.y = ArrowHeight();
@@ -98,7 +80,7 @@ void MatOutputController::SetTriggerForProduction(const std::string& inputTrigge
     triggerEventName = inputTriggerName;
     enableTriggerEvent = true;
     if (MyVantor::ABTutorialType == ABTutorial::TutorialWithNoArrow) return;
-    if (FactoryStationLink* factory = FactoryAbove()) factory->TurnOnArrow();
+    if (FactoryController* factory = FactoryAbove()) factory->TurnOnArrow();
 }
 
 void MatOutputController::SetTriggerForWaiting(const std::string& inputTriggerName) {
@@ -109,5 +91,5 @@ void MatOutputController::SetTriggerForWaiting(const std::string& inputTriggerNa
 void MatOutputController::DeactivateTrigger(TaskAction /*taskType*/) {
     enableTriggerEvent = false;
     enableWaitingForPlatesTriggerEvent = false;
-    if (FactoryStationLink* factory = FactoryAbove()) factory->TurnOffArrowAfterTrigger();
+    if (FactoryController* factory = FactoryAbove()) factory->TurnOffArrowAfterTrigger();
 }

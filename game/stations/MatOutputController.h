@@ -10,6 +10,7 @@
 #include "game/stations/StoreLinks.h"
 #include "game/stations/TaskAction.h"
 
+class FactoryController;
 class MyObjectController;
 class PlayerController;
 
@@ -61,7 +62,7 @@ public:
 protected:
     void Awake() override;
     // The factory this mat belongs to, found above it.
-    FactoryStationLink* FactoryAbove() const;
+    FactoryController* FactoryAbove() const;
     // The height at which tutorial arrows stand (the mart manager's globalPosForArrowUI).
     float ArrowHeight() const;
     // Drops goods destroyed from outside off the top of the list.

@@ -1,7 +1,7 @@
 #include "game/stations/ShelfManager.h"
 
 #include "game/mart/GameManager.h"
-#include "game/mart/ProgressLinks.h"
+#include "game/stations/ShelfController.h"
 #include "game/stations/StoreLinks.h"
 
 PLUMBURY_REGISTER_COMPONENT(ShelfManager)
@@ -18,31 +18,29 @@ void ShelfManager::Awake() {
     for (TrashBinController* bin : GetComponentsInChildren<TrashBinController>()) trashBinList.emplace_back(bin);
 }
 
-const std::vector<Handle<Component>>& ShelfManager::GetShelfList() {
+const std::vector<Handle<ShelfController>>& ShelfManager::GetShelfList() {
     shelfList.clear();
-    for (ShelfLink* shelf : GetComponentsInChildren<ShelfLink>(true))
-        if (Component* c = ComponentOfLink(shelf)) shelfList.emplace_back(c);
+    for (ShelfController* shelf : GetComponentsInChildren<ShelfController>(true)) shelfList.emplace_back(shelf);
     return shelfList;
 }
 
-Component* ShelfManager::GetShelfComponentForObjectType(MyObjectType objectType) {
+ShelfController* ShelfManager::GetShelfControllerForObjectType(MyObjectType objectType) {
     if (!isForCPIVideo) {
-        for (const Handle<Component>& h : shelfList)
-            if (auto* shelf = LinkOf<ShelfLink>(h); shelf && shelf->GetShelfObjectType() == objectType) return h.Get();
+        for (const Handle<ShelfController>& h : shelfList)
+            if (ShelfController* shelf = h.Get(); shelf && shelf->shelfObjectType == objectType) return shelf;
         return nullptr;
     }
     randomShelfList.clear();
-    for (const Handle<Component>& h : shelfList)
-        if (auto* shelf = LinkOf<ShelfLink>(h); shelf && shelf->GetShelfObjectType() == objectType) randomShelfList.push_back(h);
+    for (const Handle<ShelfController>& h : shelfList)
+        if (ShelfController* shelf = h.Get(); shelf && shelf->shelfObjectType == objectType) randomShelfList.push_back(h);
     if (randomShelfList.empty()) return nullptr;
     if (randomShelfList.size() == 1) return randomShelfList.front().Get();
     return randomShelfList[static_cast<size_t>(Random::Range(0, static_cast<int>(randomShelfList.size())))].Get();
 }
 
 bool ShelfManager::IsShelfUnlocked(MyObjectType objectType) {
-    Component* c = GetShelfComponentForObjectType(objectType);
-    auto* shelf = c ? dynamic_cast<ShelfLink*>(c) : nullptr;
-    return shelf && shelf->IsShelfUnlocked();
+    ShelfController* shelf = GetShelfControllerForObjectType(objectType);
+    return shelf && shelf->isUnlocked;
 }
 
 Component* ShelfManager::GetCashierComponent(Vec3 customerPosition) {

@@ -3,9 +3,8 @@
 // the shelf that sells a kind and the desk to queue at, workers for the nearest bin, the customer director
 // whether a kind can be bought. Registers itself with GameManager when created.
 //
-// Shelves and desks are classes of later layers; they are held as components and reached through
-// ShelfLink (game/mart/ProgressLinks.h) and CashierStationLink. The typed getters are templates that the
-// caller's layer instantiates with the class it knows.
+// Desks are a class of a later layer; they are held as components and reached through CashierStationLink.
+// The typed desk getter is a template that the caller's layer instantiates with the class it knows.
 
 #include <vector>
 
@@ -23,27 +22,23 @@ public:
     bool isForCPIVideo = false;
 
     // Gathered at creation
-    std::vector<Handle<Component>> shelfList;    // ShelfLink, inactive shelves included
+    std::vector<Handle<ShelfController>> shelfList;  // inactive shelves included
     std::vector<Handle<Component>> cashierList;  // CashierStationLink, active at creation, hierarchy order
     std::vector<Handle<TrashBinController>> trashBinList;  // active at creation
     // Working lists, cleared at each use.
     std::vector<Handle<Component>> consideredCashierList;
-    std::vector<Handle<Component>> randomShelfList;
+    std::vector<Handle<ShelfController>> randomShelfList;
 
     void Fields(FieldVisitor& v) override;
 
     // Shelves
     // The first shelf in list order that sells the kind (locked or not); with isForCPIVideo one drawn
     // uniformly among them. Null when none sells it.
-    Component* GetShelfComponentForObjectType(MyObjectType objectType);
-    template <class Shelf = ShelfController>
-    Shelf* GetShelfControllerForObjectType(MyObjectType objectType) {
-        return dynamic_cast<Shelf*>(GetShelfComponentForObjectType(objectType));
-    }
+    ShelfController* GetShelfControllerForObjectType(MyObjectType objectType);
     // That shelf exists and is unlocked.
     bool IsShelfUnlocked(MyObjectType objectType);
     // Gathers the shelves again (inactive ones included) and gives them.
-    const std::vector<Handle<Component>>& GetShelfList();
+    const std::vector<Handle<ShelfController>>& GetShelfList();
 
     // Desks
     // The nearest unlocked desk whose queue is under 75% full (the earlier on equal distance); with none,

@@ -1,6 +1,6 @@
 #include "game/stations/SlotShelfQueueController.h"
 
-#include "game/stations/StoreLinks.h"
+#include "game/stations/ShelfController.h"
 
 PLUMBURY_REGISTER_COMPONENT(SlotShelfQueueController)
 
@@ -23,7 +23,7 @@ void SlotShelfQueueController::ReduceQueueSlot() {
         return;
     }
     --numberOfCustomersInSlot;
-    if (auto* shelf = LinkOf<ShelfQueueLink>(shelfInstance)) shelf->ReduceNumberOfCustomersInShelf();
+    if (ShelfController* shelf = shelfInstance.Get()) shelf->ReduceNumberOfCustomersInShelf();
     if (numberOfCustomersInSlot == 0) isSlotOccupied = false;
 }
 
@@ -34,6 +34,6 @@ void SlotShelfQueueController::ResetQueueSlot() {
 
 Transform* SlotShelfQueueController::GetLookAtTransform() const {
     if (GameObject* target = lookAtTransform.Get()) return &target->transform;
-    if (Component* shelf = shelfInstance.Get()) return &shelf->transform();
+    if (ShelfController* shelf = shelfInstance.Get()) return &shelf->transform();
     return nullptr;
 }

@@ -4,11 +4,13 @@
 
 #include "game/stations/SlotController.h"
 
+class ShelfController;
+
 class SlotShelfQueueController : public SlotController {
     PLUMBURY_COMPONENT(SlotShelfQueueController, SlotController)
 public:
-    // The shelf (a ShelfController); set by the shelf at its creation.
-    Handle<Component> shelfInstance;
+    // Set by the shelf at its creation.
+    Handle<ShelfController> shelfInstance;
     // Customers holding this place [>= 0].
     int numberOfCustomersInSlot = 0;
     // What a customer here faces; the shelf when unset.

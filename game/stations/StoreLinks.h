@@ -1,36 +1,14 @@
 #pragma once
-// What the store floor asks of classes not built yet (factories, shelves, cashier desks, customer baskets,
-// the order car's trunk). Each interface is mixed into the class named in its comment beside that class's
-// own base and goes when that class is built; until then store code reaches it by a cross-cast on the
-// component (LinkOf in game/mart/MartLinks.h) and passes by a component that does not implement it.
+// What the store floor asks of classes not built yet (cashier desks, customer baskets, the order car's
+// trunk). Each interface is mixed into the class named in its comment beside that class's own base and goes
+// when that class is built; until then store code reaches it by a cross-cast on the component (LinkOf in
+// game/mart/MartLinks.h) and passes by a component that does not implement it.
 
 #include "game/mart/MartLinks.h"
 #include "game/mart/SharedTypes.h"
 #include "platform/core/Engine.h"
 
 class MyObjectController;
-
-// A production building as its mats and goods see it (FactoryController).
-// Goes when the factories are built (issue 13).
-class FactoryStationLink {
-public:
-    virtual ~FactoryStationLink() = default;
-    // A good on the factory's output place was taken.
-    virtual void GetPickedUp() = 0;
-    // The pond's splash where a fish left it (world position).
-    virtual void PlayFishPickUpParticle(Vec3 position) = 0;
-    // The good made by a cycle reached its output place.
-    virtual void AfterProductionCycleFinishAnim(MyObjectController& good) = 0;
-    // A good landed on input mat number `matInputIndex`; may start a cycle.
-    virtual void NewInputNotification(int matInputIndex) = 0;
-    // A carrier stepped on or off one of the factory's mats.
-    virtual void SteppedOn() = 0;
-    virtual void SteppedAway() = 0;
-    // Tutorial guide arrows over the factory.
-    virtual void TurnOnArrow() = 0;
-    virtual void TurnOnArrowWithPosition(Vec3 worldPosition) = 0;
-    virtual void TurnOffArrowAfterTrigger() = 0;
-};
 
 // A customer's basket (MatCustomer).
 // Goes when the customers are built (issue 14).
@@ -66,16 +44,6 @@ public:
     virtual void ReduceCashOnDesk() = 0;
     // The box holds the whole basket: close it and call the customer to take it.
     virtual void CloseBoxAndAskCustomerToPickUp() = 0;
-};
-
-// A shelf as its customer places see it (ShelfController).
-// Goes when the shelves are built (issue 13).
-class ShelfQueueLink {
-public:
-    virtual ~ShelfQueueLink() = default;
-    // A customer left one of the shelf's places: its customer count drops (never below 0) and
-    // workerShouldSkip is worked out again.
-    virtual void ReduceNumberOfCustomersInShelf() = 0;
 };
 
 // The component behind a link, for keeping it in a Handle; null when the link is no component.

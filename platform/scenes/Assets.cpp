@@ -94,20 +94,16 @@ void AssetRunner::ReadCatalogue() {
     catalogueRead_ = true;
     catalogueDir_ = ContentDir::Get();
     catalogue_.clear();
-    std::string text, error;
-    if (!ContentDir::ReadText("assets.json", text, error)) {
-        Log::Warning("assets: " + error + "; every address fails to load");
-        return;
-    }
+    std::string error;
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& ex) {
-        Log::Error(std::string("assets: assets.json is not valid JSON: ") + ex.what());
+    if (!ContentDir::ReadJson("assets.json", doc, error)) {
+        Log::Error("assets: " + error + "; every address fails to load");
         return;
     }
     if (!doc.is_object()) {
-        Log::Error("assets: assets.json must be an object of sections (audio, meshes, sprites, texts, menus)");
+        error = "assets: assets.json must be an object of sections (audio, meshes, sprites, texts, menus)";
+        ContentDir::ReportFault(error);
+        Log::Error(error);
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {

@@ -13,6 +13,7 @@
 #include "platform/core/FieldsJson.h"
 #include "platform/core/Log.h"
 #include "platform/scenes/TemplateStore.h"
+#include "platform/core/JsonText.h"
 
 using nlohmann::json;
 
@@ -731,10 +732,9 @@ SceneLoader::~SceneLoader() = default;
 bool SceneLoader::Parse(std::string_view text) {
     if (impl_->phase != Impl::Phase::Idle) return false;
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& ex) {
-        impl_->Error("", std::string("not valid JSON: ") + ex.what());
+    std::string error;
+    if (!JsonText::Parse(text, doc, error)) {
+        impl_->Error("", "not valid JSON: " + error);
         impl_->phase = Impl::Phase::Done;
         return false;
     }

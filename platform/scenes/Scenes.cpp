@@ -70,45 +70,48 @@ SceneRunner& SceneRunner::Of(Engine& engine) {
     return runner;
 }
 
+namespace {
+void BuildListFault(const std::string& text) {
+    ContentDir::ReportFault(text);
+    Log::Error(text);
+}
+}  // namespace
+
 const std::vector<BuildEntry>& SceneRunner::BuildList() {
     if (buildListRead_ && buildListDir_ == ContentDir::Get()) return buildList_;
     buildListRead_ = true;
     buildListDir_ = ContentDir::Get();
     buildList_.clear();
-    std::string text, error;
-    if (!ContentDir::ReadText("build.json", text, error)) {
+    std::string error;
+    json doc;
+    if (!ContentDir::ReadJson("build.json", doc, error)) {
         Log::Error("build list: " + error);
         return buildList_;
     }
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& ex) {
-        Log::Error(std::string("build list: build.json is not valid JSON: ") + ex.what());
-        return buildList_;
-    }
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-        Log::Error("build list: build.json must be {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
+        error = "build list: build.json must be {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}";
+        ContentDir::ReportFault(error);
+        Log::Error(error);
         return buildList_;
     }
     std::vector<BuildEntry> list;
     const json& scenes = doc["scenes"];
     for (size_t i = 0; i < scenes.size(); ++i) {
         const json& e = scenes[i];
-        std::string where = "build list: scenes[" + std::to_string(i) + "]";
+        std::string where = "build list: build.json scenes[" + std::to_string(i) + "]";
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
             !e["file"].is_string()) {
-            Log::Error(where + " needs a \"name\" and a \"file\" text");
+            BuildListFault(where + " needs a \"name\" and a \"file\" text");
             return buildList_;
         }
         BuildEntry entry{e["name"].get<std::string>(), e["file"].get<std::string>()};
         if (!ContentDir::IsSafeName(entry.file)) {
-            Log::Error(where + ": refused file \"" + entry.file + "\" (must stay inside content/)");
+            BuildListFault(where + ": refused file \"" + entry.file + "\" (must stay inside content/)");
             return buildList_;
         }
         for (auto& other : list)
             if (other.name == entry.name) {
-                Log::Error(where + ": \"" + entry.name + "\" is listed twice");
+                BuildListFault(where + ": \"" + entry.name + "\" is listed twice");
                 return buildList_;
             }
         list.push_back(std::move(entry));
@@ -178,6 +181,10 @@ bool SceneRunner::Work(Job& job) {
             return true;
         }
         if (!job.loader->Parse(text)) {
+            for (const std::string& e : job.loader->Errors()) {
+                ContentDir::ReportFault(job.file + ": " + e);
+                Log::Error("Scene \"" + op.sceneName_ + "\" (" + job.file + "): " + e);
+            }
             Fail(job, job.loader->Errors());
             return true;
         }

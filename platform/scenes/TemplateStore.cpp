@@ -5,6 +5,7 @@
 #include "platform/scenes/ContentDir.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/SceneLoader.h"
+#include "platform/core/JsonText.h"
 
 using nlohmann::json;
 
@@ -57,14 +58,13 @@ std::shared_ptr<const json> TemplateStore::Node(std::string_view name, std::stri
         return nullptr;
     }
     json doc;
-    try {
-        doc = json::parse(text);
-        if (!doc.is_object())
-            e.nodeError = "template \"" + std::string(name) + "\": the file must hold one node (a JSON object)";
-    } catch (const json::parse_error& ex) {
-        e.nodeError = "template \"" + std::string(name) + "\": " + ex.what();
-    }
+    std::string parseError;
+    const std::string label = "template \"" + std::string(name) + "\"" +
+                              (e.hasText ? std::string() : " (templates/" + std::string(name) + ".json)");
+    if (!JsonText::Parse(text, doc, parseError)) e.nodeError = label + ": not valid JSON: " + parseError;
+    else if (!doc.is_object()) e.nodeError = label + ": the file must hold one node (a JSON object)";
     if (!e.nodeError.empty()) {
+        if (!e.hasText) ContentDir::ReportFault(e.nodeError);
         error = e.nodeError;
         return nullptr;
     }

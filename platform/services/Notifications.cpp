@@ -10,6 +10,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
 #include "platform/core/Log.h"
+#include "platform/core/JsonText.h"
 
 namespace {
 int64_t DeviceUtcNow() {
@@ -149,8 +150,9 @@ void Notifications::Load(const std::filesystem::path& path) {
         Log::Warning("notification schedule unreadable, starting empty: " + status.message);
         return;
     }
-    nlohmann::json file = nlohmann::json::parse(text, nullptr, false);
-    if (file.is_discarded() || !file.is_object()) {
+    nlohmann::json file;
+    std::string error;
+    if (!JsonText::Parse(text, file, error) || !file.is_object()) {
         Log::Warning("notification schedule " + path.string() + " is malformed; starting empty");
         return;
     }

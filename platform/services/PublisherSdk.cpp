@@ -10,6 +10,7 @@
 #include "platform/services/JsonLines.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
+#include "platform/core/JsonText.h"
 
 PublisherSdk& PublisherSdk::Instance() {
     static PublisherSdk instance;
@@ -76,8 +77,9 @@ void PublisherSdk::LoadRemoteConfig() {
 
 void PublisherSdk::LoadRemoteConfigFromText(std::string_view text, std::string_view origin) {
     remoteConfig_.clear();
-    nlohmann::json config = nlohmann::json::parse(text, nullptr, false);
-    if (config.is_discarded() || !config.is_object()) {
+    nlohmann::json config;
+    std::string error;
+    if (!JsonText::Parse(text, config, error) || !config.is_object()) {
         Log::Warning(Format("remote configuration {0} is not a JSON object of integers; every value is its "
                             "default", origin));
         return;

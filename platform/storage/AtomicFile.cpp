@@ -65,13 +65,16 @@ fs::path AtomicFile::TempPathFor(const fs::path& path) {
     return temp;
 }
 
-AtomicFile::Status AtomicFile::Read(const fs::path& path, std::string& out) {
+AtomicFile::Status AtomicFile::Read(const fs::path& path, std::string& out, size_t maxBytes) {
     out.clear();
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO put in a file's place cannot hang the start.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0) return Fail(errno, path);
     struct stat st {};
-    if (::fstat(fd.Get(), &st) == 0 && S_ISDIR(st.st_mode)) return Fail(EISDIR, path);
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd.Get(), &st) != 0) return Fail(errno, path);
+    if (!S_ISREG(st.st_mode)) return {EINVAL, path.filename().string() + ": not a regular file"};
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return TooLarge(path, maxBytes);
+    out.reserve(static_cast<size_t>(st.st_size));
     char buffer[64 * 1024];
     for (;;) {
         ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
@@ -82,9 +85,18 @@ AtomicFile::Status AtomicFile::Read(const fs::path& path, std::string& out) {
             return Fail(error, path);
         }
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            out.clear();
+            return TooLarge(path, maxBytes);
+        }
         out.append(buffer, static_cast<size_t>(n));
     }
     return {};
+}
+
+AtomicFile::Status AtomicFile::TooLarge(const fs::path& path, size_t maxBytes) {
+    return {EFBIG, path.filename().string() + ": larger than " + std::to_string(maxBytes >> 20) + " MB"};
 }
 
 AtomicFile::Status AtomicFile::SyncDirectory(const fs::path& dir) {
@@ -96,7 +108,8 @@ AtomicFile::Status AtomicFile::SyncDirectory(const fs::path& dir) {
 
 AtomicFile::Status AtomicFile::Write(const fs::path& path, std::string_view data, int injectedError) {
     const fs::path temp = TempPathFor(path);
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // Never through a symlink planted at the temporary name.
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (fd.Get() < 0) return Fail(errno, path);
 
     auto abandon = [&](int error) {

@@ -19,8 +19,12 @@ public:
     static constexpr std::string_view kTempSuffix = ".tmp";
 
     // Reading
-    // Reads the whole file into `out`. An absent file gives error ENOENT and leaves `out` empty.
-    static Status Read(const std::filesystem::path& path, std::string& out);
+    // Files the game reads back are small; anything larger is refused unread.
+    static constexpr size_t kDefaultMaxBytes = 16u << 20;
+    // Reads the whole file into `out`. An absent file gives error ENOENT and leaves `out` empty; anything
+    // but a regular file (a directory, a FIFO, a device) gives EINVAL without blocking, and a file above
+    // `maxBytes` EFBIG.
+    static Status Read(const std::filesystem::path& path, std::string& out, size_t maxBytes = kDefaultMaxBytes);
 
     // Writing
     // Replaces `path` with `data`: writes "<path>.tmp" in the same directory, flushes it to the device,
@@ -46,5 +50,6 @@ public:
 
 private:
     static Status Fail(int error, const std::filesystem::path& path);
+    static Status TooLarge(const std::filesystem::path& path, size_t maxBytes);
     static Status SyncDirectory(const std::filesystem::path& dir);
 };

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/storage/AtomicFile.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -125,19 +126,15 @@ std::string Prefs::Encode() const {
     return doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-bool Prefs::Parse(std::string_view text, std::map<std::string, Value, std::less<>>& out, std::string& error) {
+bool Prefs::Parse(std::string_view text, std::map<std::string, Value, std::less<>>& out, std::string& error,
+                  std::string* dropped) {
     out.clear();
     if (text.empty()) {
         error = "empty file";
         return false;
     }
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = "damaged at byte " + std::to_string(e.byte) + " (truncated or not JSON)";
-        return false;
-    }
+    if (!JsonText::Parse(text, doc, error, kMaxDepth)) return false;
     auto format = doc.is_object() ? doc.find("format") : doc.end();
     if (!doc.is_object() || format == doc.end() || !format->is_string() || format->get<std::string>() != kFormatName) {
         error = "not a preferences file";
@@ -160,43 +157,84 @@ bool Prefs::Parse(std::string_view text, std::map<std::string, Value, std::less<
         if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
             bad += " \"" + it.key() + "\"";
         else if (v.is_number_integer()) out.emplace(it.key(), Value(v.get<int64_t>()));
-        else if (v.is_number_float()) out.emplace(it.key(), Value(v.get<double>()));
+        else if (v.is_number_float() && std::isfinite(v.get<double>())) out.emplace(it.key(), Value(v.get<double>()));
         else if (v.is_string()) out.emplace(it.key(), Value(v.get<std::string>()));
         else bad += " \"" + it.key() + "\"";
     }
-    if (!bad.empty()) {
-        error = "values of an unknown kind:" + bad;
-        return false;
+    if (bad.empty()) return true;
+    // One unreadable value costs that value only, where the caller allows it.
+    if (dropped) {
+        *dropped = bad;
+        return true;
     }
-    return true;
+    error = "values of an unknown kind:" + bad;
+    return false;
 }
 
 bool Prefs::LoadFromText(std::string_view text) {
     std::string error;
-    if (Parse(text, values_, error)) return true;
+    if (Parse(text, values_, error, nullptr)) return true;
     Log::Error("prefs: " + error);
     return false;
+}
+
+fs::path Prefs::BackupPath() const {
+    fs::path path = FilePath();
+    path += std::string(kBackupSuffix);
+    return path;
+}
+
+bool Prefs::ReadWhole(const fs::path& path, std::string& text, std::string& dropped, std::string& error) {
+    AtomicFile::Status read = AtomicFile::Read(path, text, kMaxFileBytes);
+    if (!read.Ok()) {
+        error = read.message;
+        return false;
+    }
+    std::map<std::string, Value, std::less<>> values;
+    if (!Parse(text, values, error, &dropped)) return false;
+    values_ = std::move(values);
+    return true;
 }
 
 void Prefs::LoadFile() {
     const fs::path path = FilePath();
     AtomicFile::RemoveStaleTemp(path);
-    std::string text;
-    AtomicFile::Status read = AtomicFile::Read(path, text);
-    if (read.error == ENOENT) return;
-    if (!read.Ok()) {
-        Log::Error("prefs: could not read " + read.message + "; starting with empty preferences");
+    AtomicFile::RemoveStaleTemp(BackupPath());
+    std::string text, dropped, error;
+    if (ReadWhole(path, text, dropped, error)) {
+        if (dropped.empty()) {
+            // Refreshed only from a file read back whole, once per run.
+            AtomicFile::Status backed = AtomicFile::Write(BackupPath(), text);
+            if (!backed.Ok()) Log::Warning("prefs: no fresh backup: " + backed.message);
+            return;
+        }
+        std::string kept = SetAsideFile();
+        Log::Error("prefs: " + std::string(kFileName) + " is damaged (unreadable values, dropped:" + dropped +
+                   "); the other entries are kept; " + kept);
+        Save();
         return;
     }
-    std::string error;
-    if (Parse(text, values_, error)) return;
-    // Set the damaged file aside before anything can overwrite it.
+    const bool missing = !fs::exists(fs::symlink_status(path));
+    std::string kept;
+    if (!missing) kept = "; " + SetAsideFile();
+    std::string backupText, backupDropped, backupError;
+    if (!ReadWhole(BackupPath(), backupText, backupDropped, backupError)) {
+        values_.clear();
+        if (!missing || fs::exists(fs::symlink_status(BackupPath())))
+            Log::Error("prefs: " + std::string(kFileName) + (missing ? " is missing" : " is damaged (" + error + ")") +
+                       " and its backup is unusable (" + backupError + "); starting with empty preferences" + kept);
+        return;
+    }
+    Log::Error("prefs: " + std::string(kFileName) + (missing ? " is missing" : " is damaged (" + error + ")") +
+               "; restored " + std::to_string(values_.size()) + " entries from its backup" + kept);
+    Save();
+}
+
+std::string Prefs::SetAsideFile() {
     fs::path aside;
-    AtomicFile::Status moved = AtomicFile::SetAside(path, kCorruptSuffix, &aside);
-    std::string kept = moved.Ok() ? "the damaged file is kept as " + aside.filename().string()
-                                  : "the damaged file could not be kept aside (" + moved.message + ")";
-    Log::Error("prefs: " + std::string(kFileName) + " is damaged (" + error + "); starting with " +
-               std::to_string(values_.size()) + " readable entries; " + kept);
+    AtomicFile::Status moved = AtomicFile::SetAside(FilePath(), kCorruptSuffix, &aside);
+    return moved.Ok() ? "the damaged file is kept as " + aside.filename().string()
+                      : "the damaged file could not be kept aside (" + moved.message + ")";
 }
 
 bool Prefs::Save() {

@@ -14,13 +14,18 @@ class Prefs {
 public:
     static constexpr std::string_view kFileName = "prefs.json";
     static constexpr std::string_view kCorruptSuffix = ".corrupt";
+    static constexpr std::string_view kBackupSuffix = ".bak";
     static constexpr int kFormatVersion = 1;
+    static constexpr size_t kMaxFileBytes = 4u << 20;
+    static constexpr int kMaxDepth = 16;
 
     // Setting up
     // In memory only: nothing is read or written.
     Prefs() = default;
-    // Reads "prefs.json" from `dataDirectory`. A damaged file is logged as an error, moved aside as
-    // "prefs.json.corrupt" and the preferences start from what could be read of it (usually nothing).
+    // Reads "prefs.json" from `dataDirectory`; a file read whole refreshes "prefs.json.bak". A file that
+    // is missing or cannot be read whole is restored from that backup (an error, logged); only without a
+    // usable backup do the preferences start empty. A damaged file is first moved aside as
+    // "prefs.json.corrupt". A single unreadable value is dropped (logged), the rest kept.
     explicit Prefs(std::filesystem::path dataDirectory);
     // The file, or empty when in memory only.
     std::filesystem::path FilePath() const;
@@ -67,9 +72,14 @@ private:
     using Value = std::variant<int64_t, double, std::string>;
 
     bool Set(std::string_view key, Value value);
-    // Parses `text` into `out`; false with `error` set when any of it is damaged.
-    static bool Parse(std::string_view text, std::map<std::string, Value, std::less<>>& out, std::string& error);
+    // Parses `text` into `out`; false with `error` set when any of it is damaged. With `dropped`, values of
+    // an unknown kind are left out and named there instead of failing the whole text.
+    static bool Parse(std::string_view text, std::map<std::string, Value, std::less<>>& out, std::string& error,
+                      std::string* dropped);
     void LoadFile();
+    bool ReadWhole(const std::filesystem::path& path, std::string& text, std::string& dropped, std::string& error);
+    std::filesystem::path BackupPath() const;
+    std::string SetAsideFile();
 
     std::filesystem::path dataDirectory_;
     std::map<std::string, Value, std::less<>> values_;

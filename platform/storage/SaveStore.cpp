@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/storage/AtomicFile.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -103,11 +104,8 @@ SaveResult SaveStore::Parse(std::string_view text, json& records) {
     auto corrupt = [](std::string why) { return SaveResult::Failure(SaveError::Corrupt, std::move(why)); };
     if (text.empty()) return corrupt("empty file");
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return corrupt("damaged at byte " + std::to_string(e.byte) + " (truncated or not JSON)");
-    }
+    std::string error;
+    if (!JsonText::Parse(text, doc, error, kMaxDepth)) return corrupt(error);
     if (!doc.is_object()) return corrupt("not a save file");
     auto format = doc.find("format");
     if (format == doc.end() || !format->is_string() || format->get<std::string>() != kFormatName)
@@ -125,12 +123,19 @@ SaveResult SaveStore::Parse(std::string_view text, json& records) {
 
 // Storage access
 
-SaveResult SaveStore::ReadStored(std::string_view file, json& records) const {
+SaveResult SaveStore::ReadText(std::string_view file, std::string& text) const {
     if (SaveResult ready = CheckDirectory(file); !ready) return ready;
-    std::string text;
-    AtomicFile::Status status = AtomicFile::Read(PathOf(file), text);
+    AtomicFile::Status status = AtomicFile::Read(PathOf(file), text, kMaxFileBytes);
     if (status.error == ENOENT) return SaveResult::Failure(SaveError::NotFound, std::string(file) + ": not on storage");
+    // Something in the file's place that is not a save file: damaged, not a device error.
+    if (status.error == EINVAL || status.error == EFBIG) return SaveResult::Failure(SaveError::Corrupt, status.message);
     if (!status.Ok()) return IoFailure(status);
+    return {};
+}
+
+SaveResult SaveStore::ReadStored(std::string_view file, json& records) const {
+    std::string text;
+    if (SaveResult read = ReadText(file, text); !read) return read;
     SaveResult parsed = Parse(text, records);
     if (!parsed) parsed.message = std::string(file) + ": " + parsed.message;
     return parsed;
@@ -286,27 +291,47 @@ SaveResult SaveStore::Store(std::string_view file) {
 
 SaveResult SaveStore::CreateBackup(std::string_view file) {
     if (SaveResult name = CheckName(file); !name) return name;
-    if (SaveResult ready = CheckDirectory(file); !ready) return ready;
     std::string text;
-    AtomicFile::Status status = AtomicFile::Read(PathOf(file), text);
-    if (status.error == ENOENT) return {};
-    if (!status.Ok()) return IoFailure(status);
+    SaveResult read = ReadText(file, text);
+    if (read.error == SaveError::NotFound) return {};
+    if (read.IsCorrupt()) {
+        Log::Warning(read.message + "; the previous backup is kept");
+        return {};
+    }
+    if (!read) return read;
     json records;
     if (SaveResult parsed = Parse(text, records); !parsed) {
         Log::Warning(std::string(file) + ": " + parsed.message + "; the previous backup is kept");
         return {};
     }
-    return WriteStored(file, text, std::string(file) + std::string(kBackupSuffix));
+    // A file restarted from nothing must not push out a backup that holds more of the player's progress.
+    const size_t backupKeys = BackupKeyCount(file);
+    if (backupKeys > records.size()) {
+        Log::Warning(std::string(file) + ": holds " + std::to_string(records.size()) + " records, its backup " +
+                     std::to_string(backupKeys) + "; the backup is kept");
+        return {};
+    }
+    return WriteStored(file, text, BackupName(file));
 }
+
+size_t SaveStore::BackupKeyCount(std::string_view file) const {
+    if (!IsValidFileName(file)) return 0;
+    std::string text;
+    json records;
+    if (!ReadText(BackupName(file), text) || !Parse(text, records)) return 0;
+    return records.size();
+}
+
+std::string SaveStore::BackupName(std::string_view file) { return std::string(file) + std::string(kBackupSuffix); }
 
 SaveResult SaveStore::RestoreBackup(std::string_view file) {
     if (SaveResult name = CheckName(file); !name) return name;
-    if (SaveResult ready = CheckDirectory(file); !ready) return ready;
-    const std::string backup = std::string(file) + std::string(kBackupSuffix);
+    const std::string backup = BackupName(file);
     std::string text;
-    AtomicFile::Status status = AtomicFile::Read(PathOf(backup), text);
-    if (status.error == ENOENT) return SaveResult::Failure(SaveError::NotFound, std::string(file) + ": no backup");
-    if (!status.Ok()) return IoFailure(status);
+    SaveResult read = ReadText(backup, text);
+    if (read.error == SaveError::NotFound) return SaveResult::Failure(SaveError::NotFound, std::string(file) + ": no backup");
+    if (read.IsCorrupt()) return read;
+    if (!read) return read;
     json records;
     if (SaveResult parsed = Parse(text, records); !parsed)
         return SaveResult::Failure(SaveError::Corrupt, backup + ": " + parsed.message);
@@ -316,10 +341,36 @@ SaveResult SaveStore::RestoreBackup(std::string_view file) {
     return {};
 }
 
+SaveResult SaveStore::SetAside(std::string_view file, std::string* keptAs) {
+    if (SaveResult name = CheckName(file); !name) return name;
+    if (SaveResult ready = CheckDirectory(file); !ready) return ready;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(PathOf(file), ec))) return {};
+    fs::path aside;
+    AtomicFile::Status moved = AtomicFile::SetAside(PathOf(file), kCorruptSuffix, &aside);
+    if (!moved.Ok()) return IoFailure(moved);
+    if (keptAs) *keptAs = aside.filename().string();
+    return {};
+}
+
+bool SaveStore::IsOnStorage(std::string_view file) const {
+    if (!IsValidFileName(file) || dataDirectory_.empty()) return false;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(PathOf(file), ec));
+}
+
 SaveResult SaveStore::Delete(std::string_view file) {
     if (SaveResult name = CheckName(file); !name) return name;
     if (SaveResult ready = CheckDirectory(file); !ready) return ready;
     AtomicFile::Status status = AtomicFile::Remove(PathOf(file));
+    if (!status.Ok()) return IoFailure(status);
+    return {};
+}
+
+SaveResult SaveStore::DeleteBackup(std::string_view file) {
+    if (SaveResult name = CheckName(file); !name) return name;
+    if (SaveResult ready = CheckDirectory(file); !ready) return ready;
+    AtomicFile::Status status = AtomicFile::Remove(PathOf(BackupName(file)));
     if (!status.Ok()) return IoFailure(status);
     return {};
 }

@@ -50,6 +50,9 @@ public:
     static constexpr int kFormatVersion = 1;
     static constexpr std::string_view kBackupSuffix = ".bak";
     static constexpr std::string_view kCorruptSuffix = ".corrupt";
+    // Bounds on what a file may drive: a save file is a few kilobytes and nests a few levels.
+    static constexpr size_t kMaxFileBytes = 16u << 20;
+    static constexpr int kMaxDepth = 64;
 
     // Setting up
     // Without a data directory the cache works and every storage operation fails with SaveError::Io.
@@ -111,14 +114,24 @@ public:
     // Storage
     // Writes the cached copy over the file atomically. SaveError::NotFound when there is no cached copy.
     [[nodiscard]] SaveResult Store(std::string_view file);
-    // Copies the file to "<file>.bak". An absent file leaves the backup alone; so does a damaged one, so
-    // a bad file never replaces the last good backup (that case is logged, not an error).
+    // Copies the file to "<file>.bak". An absent file leaves the backup alone; so does a damaged one, or one
+    // holding fewer records than a readable backup, so the last good backup is never replaced by less
+    // (those cases are logged, not errors).
     [[nodiscard]] SaveResult CreateBackup(std::string_view file);
+    // The records of a readable backup; 0 without one.
+    size_t BackupKeyCount(std::string_view file) const;
     // Copies "<file>.bak" over the file atomically and reloads the cached copy if there is one.
     // SaveError::NotFound without a backup, SaveError::Corrupt when the backup is damaged too.
     [[nodiscard]] SaveResult RestoreBackup(std::string_view file);
+    // Moves whatever is in the file's place (a damaged file, a directory, a FIFO) aside as
+    // "<file>.corrupt" (or ".corrupt2" and on), naming it in `keptAs`; nothing there is fine.
+    [[nodiscard]] SaveResult SetAside(std::string_view file, std::string* keptAs = nullptr);
+    // Whether anything at all is in the file's place on storage, readable or not.
+    bool IsOnStorage(std::string_view file) const;
     // Removes the file from storage; the cached copy and the backup stay. An absent file is fine.
     [[nodiscard]] SaveResult Delete(std::string_view file);
+    // Removes the file's backup; an absent one is fine.
+    [[nodiscard]] SaveResult DeleteBackup(std::string_view file);
 
     // Encoding
     // The on-storage text of a file holding `records` (a JSON object of key -> value).
@@ -137,6 +150,9 @@ private:
     SaveResult CheckName(std::string_view file) const;
     SaveResult CheckDirectory(std::string_view file) const;
     std::filesystem::path PathOf(std::string_view file) const;
+    static std::string BackupName(std::string_view file);
+    // Reads a file's text (bounded, regular files only); NotFound when absent, Corrupt when not a file.
+    SaveResult ReadText(std::string_view file, std::string& text) const;
     // Reads a file from storage; NotFound when absent.
     SaveResult ReadStored(std::string_view file, nlohmann::json& records) const;
     // The records of `file` at `where`: points into the cache, or at `scratch` filled from storage.

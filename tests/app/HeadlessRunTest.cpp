@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -72,4 +74,47 @@ TEST_F(HeadlessRunTest, BadOptionsFail) {
     EXPECT_EQ(Run("--no-such-option").exitCode, 2);
     EXPECT_EQ(Run("--seconds 1 --scene NoSuchMart").exitCode, 2);
 }
+// Options that cannot be used must stop the run, not run it oddly: "nan" seconds ran 0 frames and passed,
+// "inf" ran forever, and an empty data directory quietly used the player's own.
+TEST_F(HeadlessRunTest, UnusableOptionsAreRefused) {
+    EXPECT_EQ(Run("--seconds nan").exitCode, 2);
+    EXPECT_EQ(Run("--seconds inf").exitCode, 2);
+    EXPECT_EQ(Run("--seconds 1 --data-dir ''").exitCode, 2);
+    EXPECT_EQ(Run("--seconds 1 --report ''").exitCode, 2);
+}
+
+// --report replaced whatever stood at its path: a symlink became a plain file, and as root a device node.
+TEST_F(HeadlessRunTest, TheReportReplacesOnlyARegularFile) {
+    const fs::path target = dir / "elsewhere.txt";
+    std::ofstream(target) << "keep";
+    const fs::path link = dir / "link.json";
+    fs::create_symlink(target, link);
+    EXPECT_EQ(Run("--seconds 1 --report '" + link.string() + "'").exitCode, 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+    std::ifstream in(target);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "keep");
+
+    const fs::path fifo = dir / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(Run("--seconds 1 --report '" + fifo.string() + "'").exitCode, 1);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// SIGTERM is how a session ends the game: the run stops normally, saves and writes its report.
+TEST_F(HeadlessRunTest, SigtermEndsTheRunWithItsSavesAndReport) {
+    const fs::path report = dir / "report.json";
+    const std::string cmd = "timeout --preserve-status -s TERM 0.5 " + std::string(PLUMBURY_BINARY) +
+                            " --headless --data-dir '" + (dir / "data").string() + "' --report '" + report.string() +
+                            "' >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(report);
+    const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_GT(r["frames"].get<int64_t>(), 0);
+    EXPECT_TRUE(fs::exists(dir / "data" / "PMStore1.es3"));
+}
+
 }  // namespace

@@ -40,15 +40,15 @@ protected:
         mart->Open();
         engine.Step();
     }
-    PmFactory* Factory(const std::string& name, MyObjectType good, FactoryType kind, bool unlocked = false) {
-        auto* f = mart->AddStation<PmFactory>(name);
+    FactoryController* Factory(const std::string& name, MyObjectType good, FactoryType kind, bool unlocked = false) {
+        auto* f = mart->AddFactory(name);
         f->outputObjectTypeToProduce = good;
         f->factoryType = kind;
         f->isUnlocked = unlocked;
         return f;
     }
-    PmShelf* Shelf(const std::string& name, MyObjectType good, bool unlocked = false) {
-        auto* s = mart->AddStation<PmShelf>(name);
+    ShelfController* Shelf(const std::string& name, MyObjectType good, bool unlocked = false) {
+        auto* s = mart->AddShelf(name);
         s->shelfObjectType = good;
         s->isUnlocked = unlocked;
         return s;
@@ -97,11 +97,11 @@ protected:
 TEST_F(RecordTest, StationsAreNumberedByTheirPlaceUnderTheManagerInactiveOnesIncluded) {
     GameObject* group = mart->Add("Floor");
     Factory("Plant_1", MyObjectType::Wheat, FactoryType::Plant);
-    PmShelf* s0 = Shelf("Shelf_1", MyObjectType::Wheat);
+    ShelfController* s0 = Shelf("Shelf_1", MyObjectType::Wheat);
     auto* d0 = mart->AddStation<PmDesk>("Desk_1", group);
-    PmFactory* f1 = Factory("Machine_1", MyObjectType::Bread, FactoryType::Machine);
+    FactoryController* f1 = Factory("Machine_1", MyObjectType::Bread, FactoryType::Machine);
     f1->gameObject().SetActive(false);
-    PmShelf* s1 = Shelf("Shelf_2", MyObjectType::Bread);
+    ShelfController* s1 = Shelf("Shelf_2", MyObjectType::Bread);
     s1->gameObject().SetActive(false);
     auto* d1 = mart->AddStation<PmDesk>("Desk_2");
     Open();
@@ -165,7 +165,7 @@ class FactoryRegistrationTest : public RecordTest, public ::testing::WithParamIn
 
 TEST_P(FactoryRegistrationTest, RaisesTheCounterOfItsGoodAndReportsIt) {
     const FactoryCase& c = GetParam();
-    PmFactory* f = Factory("F", c.good, c.kind);
+    FactoryController* f = Factory("F", c.good, c.kind);
     Open();
     f->isUnlocked = true;
     pm().RegisterFactoryUnlock(*f);
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FactoryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecordTest, TheBlenderSwitchesOnTheDailySpinAndAsksForARating) {
-    PmFactory* blender = Factory("Machine_Blender", MyObjectType::TomatoSauce, FactoryType::Machine);
+    FactoryController* blender = Factory("Machine_Blender", MyObjectType::TomatoSauce, FactoryType::Machine);
     Open();
     EXPECT_FALSE(pm().HasUnlockedBlender());
     blender->isUnlocked = true;
@@ -212,8 +212,8 @@ TEST_F(RecordTest, TheBlenderSwitchesOnTheDailySpinAndAsksForARating) {
 TEST_F(RecordTest, AnAnimalPenClearsItsUpgradeMenuFlagAndAPlantNeither) {
     Prefs::Instance().SetFlag("HasSeenAnimalUpgradeMenu", true);
     Prefs::Instance().SetFlag("HasSeenFactoryUpgradeMenu", true);
-    PmFactory* pen = Factory("Pen", MyObjectType::Egg, FactoryType::Animal);
-    PmFactory* plot = Factory("Plant", MyObjectType::Wheat, FactoryType::Plant);
+    FactoryController* pen = Factory("Pen", MyObjectType::Egg, FactoryType::Animal);
+    FactoryController* plot = Factory("Plant", MyObjectType::Wheat, FactoryType::Plant);
     Open();
     ASSERT_FALSE(UpgradeBadged());
     pm().RegisterFactoryUnlock(*plot);
@@ -227,10 +227,10 @@ TEST_F(RecordTest, AnAnimalPenClearsItsUpgradeMenuFlagAndAPlantNeither) {
 }
 
 TEST_F(RecordTest, AGoodIsDemandedOnceBothItsShelfAndItsFactoryAreUnlockedInEitherOrder) {
-    PmShelf* wheatShelf = Shelf("Shelf_Wheat", MyObjectType::Wheat);
-    PmFactory* wheatPlot = Factory("Plant_Wheat", MyObjectType::Wheat, FactoryType::Plant);
-    PmFactory* breadMachine = Factory("Machine_Bread", MyObjectType::Bread, FactoryType::Machine);
-    PmShelf* breadShelf = Shelf("Shelf_Bread", MyObjectType::Bread);
+    ShelfController* wheatShelf = Shelf("Shelf_Wheat", MyObjectType::Wheat);
+    FactoryController* wheatPlot = Factory("Plant_Wheat", MyObjectType::Wheat, FactoryType::Plant);
+    FactoryController* breadMachine = Factory("Machine_Bread", MyObjectType::Bread, FactoryType::Machine);
+    ShelfController* breadShelf = Shelf("Shelf_Bread", MyObjectType::Bread);
     Open();
     EXPECT_TRUE(pm().GetObjectDemandAvailableList().empty());
 
@@ -341,7 +341,7 @@ TEST_F(RecordTest, QueriesWithoutTheirStationAnswerNothingInsteadOfFailing) {
     EXPECT_FALSE(pm().HasUnlockedWheatShelf());
     EXPECT_FALSE(pm().HasUnlockedBlender());
     EXPECT_FALSE(pm().IsShelfFull(MyObjectType::Wheat));
-    EXPECT_EQ(pm().GetShelfFor<PmShelf>(MyObjectType::Wheat), nullptr);
+    EXPECT_EQ(pm().GetShelfFor(MyObjectType::Wheat), nullptr);
     EXPECT_EQ(pm().GetCashierTransform(), nullptr);
     pm().ShowTrashBin();
     EXPECT_FALSE(camera->highlightCam_1->gameObject().ActiveSelf());
@@ -349,7 +349,7 @@ TEST_F(RecordTest, QueriesWithoutTheirStationAnswerNothingInsteadOfFailing) {
 }
 
 TEST_F(RecordTest, ShelfAndStationQueriesFindTheFirstInOrder) {
-    Shelf("Shelf_Wheat_1", MyObjectType::Wheat, false)->workerShouldSkip = true;
+    ShelfController* first = Shelf("Shelf_Wheat_1", MyObjectType::Wheat, false);
     Shelf("Shelf_Wheat_2", MyObjectType::Wheat, true);
     auto* closed = mart->AddStation<PmDesk>("Desk_Closed");
     closed->gameObject().SetActive(false);
@@ -357,9 +357,10 @@ TEST_F(RecordTest, ShelfAndStationQueriesFindTheFirstInOrder) {
     mart->Add("Bin_Hidden")->AddComponent<TrashBinController>()->gameObject().SetActive(false);
     mart->Add("Bin_1")->AddComponent<TrashBinController>();
     Open();
+    first->UpdateShelfAmountWith(first->shelfMaxAmount);  // stocked to the top, nobody waiting
     EXPECT_FALSE(pm().HasUnlockedWheatShelf());  // the first wheat shelf is still locked
     EXPECT_TRUE(pm().IsShelfFull(MyObjectType::Wheat));
-    EXPECT_EQ(pm().GetShelfFor<PmShelf>(MyObjectType::Wheat)->gameObject().Name(), "Shelf_Wheat_1");
+    EXPECT_EQ(pm().GetShelfFor(MyObjectType::Wheat)->gameObject().Name(), "Shelf_Wheat_1");
     ASSERT_NE(pm().GetCashierTransform(), nullptr);
     EXPECT_EQ(pm().GetCashierTransform()->gameObject().Name(), "Desk_Open");
     pm().ShowTrashBin();
@@ -369,17 +370,17 @@ TEST_F(RecordTest, ShelfAndStationQueriesFindTheFirstInOrder) {
 }
 
 TEST_F(RecordTest, FactoryRoutesFollowTheGoodsOrderThenTheFactoryList) {
-    PmFactory* bread1 = Factory("Machine_Bread_1", MyObjectType::Bread, FactoryType::Machine);
-    PmFactory* wheat = Factory("Plant_Wheat", MyObjectType::Wheat, FactoryType::Plant);
-    PmFactory* bread2 = Factory("Pen_Bread", MyObjectType::Bread, FactoryType::Animal);
+    FactoryController* bread1 = Factory("Machine_Bread_1", MyObjectType::Bread, FactoryType::Machine);
+    FactoryController* wheat = Factory("Plant_Wheat", MyObjectType::Wheat, FactoryType::Plant);
+    FactoryController* bread2 = Factory("Pen_Bread", MyObjectType::Bread, FactoryType::Animal);
     Open();
-    std::vector<Handle<PmFactory>> sources;
+    std::vector<Handle<FactoryController>> sources;
     pm().AssignFactorySourceListFor(sources, {MyObjectType::Wheat, MyObjectType::Bread});
     ASSERT_EQ(sources.size(), 3u);
     EXPECT_EQ(sources[0].Get(), wheat);
     EXPECT_EQ(sources[1].Get(), bread1);
     EXPECT_EQ(sources[2].Get(), bread2);
-    std::vector<Handle<PmFactory>> dropOffs;
+    std::vector<Handle<FactoryController>> dropOffs;
     pm().AssignFactoryDropOffListFor(dropOffs, {MyObjectType::Bread}, FactoryType::Machine);
     ASSERT_EQ(dropOffs.size(), 1u);
     EXPECT_EQ(dropOffs[0].Get(), bread1);
@@ -392,10 +393,10 @@ TEST_F(RecordTest, TheCompletionRateCountsMatsWorkersAndMachineOrAnimalLevels) {
     PmWorker* w = Worker("Worker_1", WorkerType::Shelf);
     w->currentSpeedLevel = 2;
     w->currentStackLevel = 1;
-    PmFactory* machine = Factory("Machine_1", MyObjectType::Bread, FactoryType::Machine);
+    FactoryController* machine = Factory("Machine_1", MyObjectType::Bread, FactoryType::Machine);
     machine->currentFactoryLevel = 1;
     machine->currentFactorySpeedLevel = 3;
-    PmFactory* plot = Factory("Plant_1", MyObjectType::Wheat, FactoryType::Plant);
+    FactoryController* plot = Factory("Plant_1", MyObjectType::Wheat, FactoryType::Plant);
     plot->currentFactoryLevel = 2;  // plant plots count in neither
     Open();
     EXPECT_FLOAT_EQ(player->GetCompletionRate(MySceneType::Store1), (1 + 3 + 4) / float(3 + 6 + 6));
@@ -446,12 +447,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ExtraCashCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecordTest, MartWideBoostsReachTheStationsOfTheirLists) {
-    PmFactory* on = Factory("Machine_On", MyObjectType::Bread, FactoryType::Machine, true);
-    PmFactory* off = Factory("Machine_Off", MyObjectType::Cookie, FactoryType::Machine, false);
+    FactoryController* on = Factory("Machine_On", MyObjectType::Bread, FactoryType::Machine, true);
+    FactoryController* off = Factory("Machine_Off", MyObjectType::Cookie, FactoryType::Machine, false);
     Open();
     pm().SpeedUpAllFactoryBy(2, 30);
-    EXPECT_EQ(on->speedUps, (std::vector<float>{2}));
-    EXPECT_TRUE(off->speedUps.empty());
+    EXPECT_TRUE(on->isBoosted);
+    EXPECT_FLOAT_EQ(on->boostedSpeed, 2);
+    EXPECT_FALSE(off->isBoosted);
     EXPECT_EQ(GameManager::instance->progressManagerInstance.Get(), &pm());
 }
 

@@ -1,5 +1,9 @@
 #include "tests/mart/ProgressTestDoubles.h"
 
+#include "game/stations/MatOutputController.h"
+#include "game/stations/MatShelfController.h"
+#include "game/stations/SlotController.h"
+
 #include <algorithm>
 
 #include "game/mart/SaveFiles.h"
@@ -7,8 +11,6 @@
 #include "platform/visuals/Camera.h"
 
 PLUMBURY_REGISTER_COMPONENT(PmMat)
-PLUMBURY_REGISTER_COMPONENT(PmFactory)
-PLUMBURY_REGISTER_COMPONENT(PmShelf)
 PLUMBURY_REGISTER_COMPONENT(PmDesk)
 PLUMBURY_REGISTER_COMPONENT(PmWorker)
 PLUMBURY_REGISTER_COMPONENT(PmHiredCashier)
@@ -86,22 +88,6 @@ std::vector<std::string> PmMat::ShownNames() const {
 
 // ---------------------------------------------------------------- Stations
 
-void PmFactory::Fields(FieldVisitor& v) {
-    MasterController::Fields(v);
-    v("outputObjectTypeToProduce", outputObjectTypeToProduce);
-    v("factoryType", factoryType);
-    v("isUnlocked", isUnlocked);
-    v("currentFactoryLevel", currentFactoryLevel);
-    v("currentFactorySpeedLevel", currentFactorySpeedLevel);
-}
-
-void PmShelf::Fields(FieldVisitor& v) {
-    MasterController::Fields(v);
-    v("shelfObjectType", shelfObjectType);
-    v("isUnlocked", isUnlocked);
-    v("workerShouldSkip", workerShouldSkip);
-}
-
 void PmWorker::Fields(FieldVisitor& v) {
     MasterController::Fields(v);
     v("workerType", workerType);
@@ -135,6 +121,26 @@ PmMartScene::PmMartScene(Engine& e, const std::string& sceneName, int buildIndex
 
 GameObject* PmMartScene::Add(const std::string& name, GameObject* parent) {
     return engine.CreateObject(name, parent ? parent : pmObject);
+}
+
+FactoryController* PmMartScene::AddFactory(const std::string& name, GameObject* parent, int places) {
+    GameObject* obj = Add(name, parent);
+    auto* factory = obj->AddComponent<FactoryController>();
+    factory->currentInputAndOutputLimit = places;
+    GameObject* out = engine.CreateObject("Output", obj);
+    out->AddComponent<MatOutputController>();
+    for (int i = 0; i < places; ++i) engine.CreateObject("Place_" + std::to_string(i), out)->AddComponent<SlotOutputController>();
+    return factory;
+}
+
+ShelfController* PmMartScene::AddShelf(const std::string& name, GameObject* parent, int places) {
+    GameObject* obj = Add(name, parent);
+    auto* shelf = obj->AddComponent<ShelfController>();
+    GameObject* stock = engine.CreateObject("Stock", obj);
+    stock->AddComponent<MatShelfController>();
+    for (int i = 0; i < places; ++i)
+        engine.CreateObject("Place_" + std::to_string(i), stock)->AddComponent<SlotInputShelfController>();
+    return shelf;
 }
 
 PlayerHumanController* PmMartScene::AddPlayer() {

@@ -18,6 +18,8 @@
 #include "game/mart/StartOrder.h"
 #include "game/people/CameraController.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/stations/FactoryController.h"
+#include "game/stations/ShelfController.h"
 #include "game/stations/TrashBinController.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SaveStore.h"
@@ -71,42 +73,6 @@ public:
 
 protected:
     void Awake() override;
-};
-
-class PmFactory : public MasterController, public FactoryLink, public MartBoostReceiver {
-    PLUMBURY_COMPONENT(PmFactory, MasterController)
-public:
-    MyObjectType outputObjectTypeToProduce = MyObjectType::Wheat;
-    FactoryType factoryType = FactoryType::Plant;
-    bool isUnlocked = false;
-    int currentFactoryLevel = 0;
-    int currentFactorySpeedLevel = 0;
-    int factoryIndex = -1;
-    std::vector<float> speedUps;
-
-    void Fields(FieldVisitor& v) override;
-    MyObjectType GetOutputObjectType() const override { return outputObjectTypeToProduce; }
-    FactoryType GetFactoryType() const override { return factoryType; }
-    bool IsFactoryUnlocked() const override { return isUnlocked; }
-    int GetFactoryLevel() const override { return currentFactoryLevel; }
-    int GetFactorySpeedLevel() const override { return currentFactorySpeedLevel; }
-    void SetFactoryIndex(int index) override { factoryIndex = index; }
-    void SpeedUpFactoryBy(float amount, float) override { speedUps.push_back(amount); }
-};
-
-class PmShelf : public MasterController, public ShelfLink {
-    PLUMBURY_COMPONENT(PmShelf, MasterController)
-public:
-    MyObjectType shelfObjectType = MyObjectType::Wheat;
-    bool isUnlocked = false;
-    bool workerShouldSkip = false;
-    int shelfIndex = -1;
-
-    void Fields(FieldVisitor& v) override;
-    MyObjectType GetShelfObjectType() const override { return shelfObjectType; }
-    bool IsShelfUnlocked() const override { return isUnlocked; }
-    bool WorkerShouldSkip() const override { return workerShouldSkip; }
-    void SetShelfIndex(int index) override { shelfIndex = index; }
 };
 
 class PmDesk : public MasterController, public CashierDeskLink {
@@ -195,6 +161,10 @@ public:
     T* AddStation(const std::string& name, GameObject* parent = nullptr) {
         return Add(name, parent)->AddComponent<T>();
     }
+    // The real stations with the least they need: a factory with an output mat of `places` places, a shelf
+    // with a stock mat of `places` places.
+    FactoryController* AddFactory(const std::string& name, GameObject* parent = nullptr, int places = 1);
+    ShelfController* AddShelf(const std::string& name, GameObject* parent = nullptr, int places = 2);
     // The real player on "Player" (its record in the player file under that name).
     PlayerHumanController* AddPlayer();
     // The HUD hub with the entries a registration switches on: the daily-spin and rolling-offer entries

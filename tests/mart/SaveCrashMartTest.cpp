@@ -210,4 +210,80 @@ TEST(SaveCrashMart, KillsAtRandomMomentsNeverLoseAFinishedSave) {
     EXPECT_GT(maxCompleted, 0) << "the runs never got as far as paying a mat";
 }
 
+// A restore is itself a write: a kill in the first start after one (while the restored file is written back,
+// or the next autosave refreshes the backup) must not cost what the backup held. Each round damages one file
+// of a played mart, starts it, kills it at a random moment and checks the start after that.
+TEST(SaveCrashMart, AKillInTheFirstStartAfterARestoreKeepsTheBackupsProgress) {
+    constexpr int kRounds = 30;
+    SaveTestDir dir;
+    ASSERT_TRUE(dir.Made());
+    Log::SetQuiet(true);
+    std::mt19937 random(20261230);
+    std::uniform_int_distribution<int> reportsBeforeKill(0, 2);
+    std::uniform_int_distribution<int> delayMicros(0, kMaxKillDelayMicros);
+
+    auto playThenKill = [&](int waitFor, int delay) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) return false;
+        pid_t child = ::fork();
+        if (child < 0) return false;
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            PlayUntilKilled(dir.Data(), pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        Durable report;
+        for (int reports = 0; reports < waitFor && ReadReport(pipeFds[0], report);) ++reports;
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        const bool reaped = ::waitpid(child, &status, 0) == child;
+        ::close(pipeFds[0]);
+        return reaped && WIFSIGNALED(status);
+    };
+
+    // A played mart whose files and backups hold progress.
+    ASSERT_TRUE(playThenKill(40, 0));
+    const fs::path played = dir.Root() / "played";
+    fs::copy(dir.Data(), played, fs::copy_options::recursive);
+    // The fixture's player never starts its own file, so the mart's three files are the ones at stake.
+    const char* const martFiles[] = {"PMStore2.es3", "Mat2.es3", "Store2.es3"};
+    for (const char* f : martFiles) ASSERT_TRUE(fs::exists(played / (std::string(f) + ".bak"))) << f;
+
+    for (int round = 0; round < kRounds; ++round) {
+        fs::remove_all(dir.Data());
+        fs::copy(played, dir.Data(), fs::copy_options::recursive);
+        const std::string damaged = martFiles[round % 3];
+        const std::string text = SaveTestDir::ReadText(dir.Data() / damaged);
+        SaveTestDir::WriteText(dir.Data() / damaged, text.substr(0, text.size() / 2));
+        // What the backup holds: the damaged file comes back as that.
+        fs::path backupOnly = dir.Root() / "backup";
+        fs::remove_all(backupOnly);
+        fs::create_directories(backupOnly);
+        for (const char* f : martFiles) fs::copy_file(dir.Data() / (std::string(f) + ".bak"), backupOnly / f);
+        const Durable expected = ReadStored(backupOnly);
+        ASSERT_GT(expected.completed, 0) << "the played mart paid no mat";
+        ASSERT_GT(expected.unlockLevel, 0) << "the played mart's record holds no level";
+
+        ASSERT_TRUE(playThenKill(reportsBeforeKill(random), delayMicros(random))) << "round " << round;
+
+        PublisherSdk::Instance().Reset();
+        SaveStore::Open(dir.Data());
+        Prefs::Open(dir.Data());
+        {
+            Engine engine;
+            CrashMart mart(engine);
+            for (const char* f : martFiles)
+                EXPECT_TRUE(SaveStore::Instance().FileExists(f)) << f << " did not load in round " << round;
+            EXPECT_GE(mart.scene->pm->currentMatUnlockLevel, expected.unlockLevel) << damaged << ", round " << round;
+            EXPECT_GE(mart.Completed(), expected.completed) << damaged << ", round " << round;
+        }
+        GameManager::instance.Reset();
+        SaveStore::Open({});
+        Prefs::Open({});
+        if (HasFailure()) break;
+    }
+    Log::SetQuiet(false);
+}
+
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -281,8 +284,8 @@ TEST_F(SaveTest, AmountListsGrowToTheStationsAndOddValuesAreMended) {
     record["currentNumberOfShelves"] = -3;
     WriteFile(kProgressFile, {{kRecordKey, record}});
     PmMartScene& m = NewMart();
-    for (const char* s : {"Shelf_1", "Shelf_2", "Shelf_3"}) m.AddStation<PmShelf>(s);
-    m.AddStation<PmFactory>("Machine_1");
+    for (const char* s : {"Shelf_1", "Shelf_2", "Shelf_3"}) m.AddShelf(s);
+    m.AddFactory("Machine_1");
     m.Open();
     EXPECT_EQ(m.pm->shelfAmountList, (std::vector<int>{4, 0, 0}));
     EXPECT_EQ(m.pm->factoryOutputAmountList, (std::vector<int>{0}));
@@ -309,6 +312,20 @@ TEST_F(SaveTest, TheAutosaveRunsEverySixtySecondsOfScaledTimeAndWaitsWhilePaused
     EXPECT_EQ(listener->startSaving, 1);
     engine->StepSeconds(2.2);
     EXPECT_EQ(listener->startSaving, 2);
+}
+
+// Closing the window used to lose everything since the last autosave: a quit saves as the autosave does.
+TEST_F(SaveTest, AQuitBeforeTheFirstAutosaveSavesAsTheAutosaveDoes) {
+    ProgressManager::SaveBeforeQuit();  // no mart yet: nothing to save, nothing breaks
+    PmMartScene& m = NewMart();
+    auto* listener = m.Add("Listener", m.root)->AddComponent<PmSaveListener>();
+    m.Open();
+    engine->StepSeconds(10);
+    m.pm->currentLevel = 4;
+    ASSERT_FALSE(fs::exists(env.Data() / kProgressFile));
+    ProgressManager::SaveBeforeQuit();
+    EXPECT_EQ(listener->startSaving, 1);
+    EXPECT_EQ(Stored(kProgressFile, kRecordKey)["currentLevel"], 4);
 }
 
 TEST_F(SaveTest, TheAutosaveWritesTheMatFileOnlyWhenMarkedAndNeverTheMartFile) {
@@ -492,6 +509,21 @@ TEST_F(SaveTest, DeletingTheMartRemovesItsFilesAndCountsAndNothingWritesThemBack
     again.Open();
     EXPECT_EQ(again.pm->currentLevel, 0);
     EXPECT_FALSE(again.pm->martJustGotDeleted);
+}
+
+// Every failed write used to read as a full disk; the screen keeps those words, and its {0} names the cause
+// the system gave, so a read-only folder or a missing permission tells itself apart.
+TEST_F(SaveTest, SaveFailedNamesTheCauseOfTheFailedWrite) {
+    PmMartScene& m = NewMart();
+    m.Open();
+    for (int error : {EACCES, EROFS}) {
+        screens.clear();
+        SaveStore::Instance().FailNextWrites(10, error);
+        m.pm->SaveGame();
+        ASSERT_EQ(screens.size(), 1u);
+        EXPECT_NE(screens[0].find(std::strerror(error)), std::string::npos) << screens[0];
+        EXPECT_NE(screens[0].find(kProgressFile), std::string::npos) << screens[0];
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/stations/CounterController.h"
 #include "platform/ui/Label.h"
 #include "game/mart/StartOrder.h"
+#include "game/stations/MatShelfController.h"
 #include "platform/visuals/Camera.h"
 #include "platform/motion/CameraBrain.h"
 #include "platform/ui/Canvas.h"
@@ -191,6 +192,20 @@ TestDropOffMat* CharacterMart::AddDropOffMat(const std::string& name, Vec3 posit
     auto* mat = AddMat<TestDropOffMat>(name, PlayerController::kInputMatLayer, position);
     mat->accepts = std::move(accepts);
     return mat;
+}
+
+ShelfController* CharacterMart::AddShelf(const std::string& name, MyObjectType good, int places, Vec3 position) {
+    GameObject* obj = engine.CreateObject(name, pmObject);
+    obj->transform.SetPosition(position);
+    GameObject* stock = engine.CreateObject("Stock", obj);
+    stock->SetLayer(PlayerController::kInputMatLayer);
+    FixturePhysics::TriggerBox(*stock, {kMatSize, 2, kMatSize}, {0, 1, 0});
+    stock->AddComponent<MatShelfController>();
+    for (int i = 0; i < places; ++i) engine.CreateObject("Place" + std::to_string(i), stock)->AddComponent<SlotInputShelfController>();
+    auto* shelf = obj->AddComponent<ShelfController>();
+    shelf->shelfObjectType = good;
+    shelf->isUnlocked = true;
+    return shelf;
 }
 
 MatOutputController* CharacterMart::AddOutputMat(const std::string& name, Vec3 position, int places) {

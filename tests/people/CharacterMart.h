@@ -28,6 +28,7 @@
 #include "game/stations/MatCashOutputController.h"
 #include "game/stations/MatController.h"
 #include "game/stations/MatOutputController.h"
+#include "game/stations/ShelfController.h"
 #include "game/goods/MyObjectController.h"
 
 // A seasonal event button as the HUD's unlock sees it (the event menus come later).
@@ -88,18 +89,6 @@ public:
     void SteppedAway() override { ++steppedAway; }
 };
 
-// A shelf as the trash-bin hint asks about it.
-class TestShelf : public Component, public ShelfLink {
-    PLUMBURY_COMPONENT(TestShelf, Component)
-public:
-    MyObjectType type = MyObjectType::Wheat;
-    bool full = false;
-    MyObjectType GetShelfObjectType() const override { return type; }
-    bool IsShelfUnlocked() const override { return true; }
-    bool WorkerShouldSkip() const override { return full; }
-    void SetShelfIndex(int) override {}
-};
-
 // A cashier desk's step sphere.
 class TestDesk : public Component, public DeskStepLink {
     PLUMBURY_COMPONENT(TestDesk, Component)
@@ -145,7 +134,10 @@ public:
     // An output mat with `places` output places.
     MatOutputController* AddOutputMat(const std::string& name, Vec3 position, int places = 4);
     MatCashOutputController* AddCashPile(const std::string& name, Vec3 position);
-    // A station the progress manager registers (shelves).
+    // A real unlocked shelf selling `good`, registered by the progress manager, with a stock mat of `places`
+    // places whose trigger square stands at `position`.
+    ShelfController* AddShelf(const std::string& name, MyObjectType good, int places = 2, Vec3 position = {0, 0, -40});
+    // A station the progress manager registers.
     template <class T>
     T* AddStation(const std::string& name) {
         return engine.CreateObject(name, pmObject)->AddComponent<T>();

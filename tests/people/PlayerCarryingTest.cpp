@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/stations/MatShelfController.h"
 #include "tests/people/CharacterTest.h"
 #include "tests/people/FixturePhysics.h"
 
@@ -77,6 +78,26 @@ TEST_F(CarryingTest, DroppingOneItemOfAFullStackHidesMax) {
     EXPECT_EQ(P().carryingCount, 32);
     EXPECT_FALSE(P().IsMaxShown());
     EXPECT_EQ(P().maxTransform->transform.LocalScale(), Vec3::Zero());
+}
+
+TEST_F(CarryingTest, ThePlayerStocksARealShelfUpToItsPlacesAndKeepsTheRest) {
+    // A shelf that takes more than its places, or goods of another kind, breaks its stock count.
+    MatOutputController* source = mart->AddOutputMat("Field", {6, 0, 0}, 6);
+    ShelfController* shelf = mart->AddShelf("TomatoShelf", MyObjectType::Tomato, 4, {-6, 0, 0});
+    mart->Open();
+    mart->FillOutputMat(*source, {MyObjectType::Tomato, MyObjectType::Wheat, MyObjectType::Tomato, MyObjectType::Tomato,
+                                  MyObjectType::Tomato, MyObjectType::Tomato});
+    WalkOnto({6, 0, 0}, [&] { return P().carryingCount == 6; });
+    WalkOnto({-6, 0, 0}, [&] { return shelf->shelfAmount == 4; });
+    mart->StepSeconds(0.5);
+    EXPECT_EQ(shelf->shelfAmount, 4);
+    EXPECT_EQ(shelf->matShelfInstance->CurrentProgressForAnim, 4);
+    EXPECT_TRUE(shelf->WorkerShouldSkip());
+    ASSERT_EQ(P().carryingCount, 2);  // one tomato more than fits, and the wheat
+    std::vector<MyObjectType> kept;
+    for (const auto& h : P().carryingObjectList) kept.push_back(h->myObjectType);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<MyObjectType>{MyObjectType::Wheat, MyObjectType::Tomato}));
 }
 
 // ---------------------------------------------------------------- Drop-off order and timing

@@ -167,11 +167,10 @@ TEST_P(TrashHintTest, TheHintShowsOnceToTutorialGroupsForAFullStackOfOneGoodWhos
     const HintCase& c = GetParam();
     MyVantor::ABTutorialType = c.group;
     if (c.alreadyTaught) Prefs::Instance().SetInt("HaveTaughtTrashBin", 1);
-    auto* shelf = mart->AddStation<TestShelf>("Shelf");
-    shelf->type = c.good;
-    shelf->full = c.shelfFull;
+    ShelfController* shelf = mart->AddShelf("Shelf", c.good);
     MatOutputController* source = mart->AddOutputMat("Source", {6, 0, 0});
     mart->Open();
+    if (c.shelfFull) shelf->UpdateShelfAmountWith(shelf->shelfMaxAmount);  // stocked to the top, nobody waiting
     std::vector<MyObjectType> goods(33, c.good);
     if (c.mixed) goods[5] = MyObjectType::Milk;
     mart->FillOutputMat(*source, goods);

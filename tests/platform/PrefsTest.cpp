@@ -163,9 +163,57 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"Array", "[1, 2, 3]", 0},
                       CorruptCase{"OtherFormat", R"({"format": "plumbury-save", "version": 1, "values": {}})", 0},
                       CorruptCase{"NewerVersion", R"({"format": "plumbury-prefs", "version": 9, "values": {}})", 0},
-                      CorruptCase{"UnknownValueKind",
-                                  R"({"format": "plumbury-prefs", "version": 1, "values": {"a": 1, "b": [1], "c": "x"}})",
-                                  2}),
+                      CorruptCase{"HugeNumber", R"({"format": "plumbury-prefs", "version": 1, "values": {"a": 1e999}})", 0},
+                      CorruptCase{"TooDeep", std::string(50000, '[') + std::string(50000, ']'), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One unreadable value used to cost the whole file, and with it the last mart and the one-time reset flags.
+TEST_F(PrefsTest, AnUnreadableValueDropsThatValueOnly) {
+    const std::string text =
+        R"({"format": "plumbury-prefs", "version": 1, "values": {"LastSceneIndex_V15": 3, "b": [1], "c": "x"}})";
+    SaveTestDir::WriteText(PrefsFile(), text);
+    {
+        Prefs prefs(dir.Data());
+        EXPECT_TRUE(ErrorLogged("prefs.json is damaged"));
+        EXPECT_EQ(prefs.Count(), 2u);
+        EXPECT_EQ(SaveTestDir::ReadText(dir.Data() / "prefs.json.corrupt"), text);
+    }
+    Log::ClearKept();
+    Prefs reopened(dir.Data());
+    EXPECT_EQ(reopened.GetInt("LastSceneIndex_V15"), 3);
+    EXPECT_EQ(reopened.GetString("c"), "x");
+    EXPECT_TRUE(Log::ErrorLines().empty());
+}
+
+// A damaged or missing file used to start the game without preferences although a good copy could exist.
+class PrefsBackupTest : public PrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(PrefsBackupTest, ComesBackFromTheBackupOfTheLastGoodStart) {
+    {
+        Prefs prefs(dir.Data());
+        ASSERT_TRUE(prefs.SetInt("LastSceneIndex_V15", 3));
+        ASSERT_TRUE(prefs.SetFlag("HasResetEas23", true));
+    }
+    { Prefs readBack(dir.Data()); }  // a start that read the file whole refreshes the backup
+    const CorruptCase& c = GetParam();
+    if (c.readable == 0) SaveTestDir::WriteText(PrefsFile(), c.text);
+    else fs::remove(PrefsFile());
+    Log::ClearKept();
+    Prefs prefs(dir.Data());
+    EXPECT_TRUE(ErrorLogged("prefs.json is")) << c.name;
+    EXPECT_EQ(prefs.GetInt("LastSceneIndex_V15"), 3);
+    EXPECT_TRUE(prefs.GetFlag("HasResetEas23", false));
+    Log::ClearKept();
+    Prefs reopened(dir.Data());
+    EXPECT_EQ(reopened.GetInt("LastSceneIndex_V15"), 3);
+    EXPECT_TRUE(Log::ErrorLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefsFiles, PrefsBackupTest,
+    ::testing::Values(CorruptCase{"Truncated", R"({"format": "plumbury-prefs", "version": 1, "values": {"a": 1)", 0},
+                      CorruptCase{"HugeNumber", R"({"format": "plumbury-prefs", "version": 1, "values": {"a": 1e999}})", 0},
+                      CorruptCase{"Missing", "", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A second damaged file must not replace the first one kept aside.

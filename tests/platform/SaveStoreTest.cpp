@@ -419,9 +419,10 @@ TEST_F(SaveStoreTest, RealSystemErrorsAreIo) {
     EXPECT_TRUE(noDirectory.Store(kPlayer).IsIoError());
     EXPECT_TRUE(noDirectory.RestoreBackup(kPlayer).IsIoError());
 
-    fs::create_directories(DataFile(kPlayer));  // a directory where the file should be
+    // A directory where the file should be is no save file: damaged, so that it is restored from the backup.
+    fs::create_directories(DataFile(kPlayer));
     SaveStore blocked(dir.Data());
-    EXPECT_TRUE(blocked.Cache(kPlayer).IsIoError());
+    EXPECT_TRUE(blocked.Cache(kPlayer).IsCorrupt());
 }
 
 // Direct style: owners that write their own files must hit storage at once and keep each other's keys.

@@ -42,6 +42,10 @@ protected:
         gm->factoryUIPrefab = Handle<GameObject>(card);
 
         factory = engine.CreateObject("Machine")->AddComponent<TestFactory>();
+        factory->factoryMatTransform = Handle<GameObject>(engine.CreateObject("Pad", &factory->gameObject()));
+        GameObject* arrow = engine.CreateObject("ArrowTemplate");
+        arrow->SetActive(false);
+        gm->tutorialArrowPrefab = Handle<GameObject>(arrow);
         carrier = engine.CreateObject("Carrier")->AddComponent<TestCarrier>();
         carrier->transform().SetPosition(kSeen + Vec3{0, 0, 2});
     }
@@ -58,7 +62,7 @@ protected:
         auto* mat = obj->AddComponent<MatInputController>();
         mat->objectType = kind;
         mat->objectTypeReq = capacity;
-        mat->factoryInstance = Handle<Component>(factory);
+        mat->factoryInstance = Handle<FactoryController>(factory);
         mat->matInputIndex = 1;
         obj->SetActive(true);
         engine.Step();  // start step: places, card
@@ -195,16 +199,18 @@ TEST_F(DropOffMatTest, AStackUpgradeHidesTheCardAndBringsItBackReadingTheNewCapa
     EXPECT_NEAR(card.LocalScale().x, 1, 0.01f);
 }
 
-TEST_F(DropOffMatTest, SteppingOnPulsesTheCardAndTellsTheMachine) {
+TEST_F(DropOffMatTest, SteppingOnPulsesTheCardAndTheMachinePad) {
     MatInputController* mat = MakeMat(kSeen, 4);
     Transform& card = mat->factoryUIInstance->transform();
+    Transform& pad = factory->factoryMatTransform->transform;
     mat->SteppedOn();
     StepSeconds(0.3);
     EXPECT_NEAR(card.LocalScale().x, 1.5f, 1e-3f);
+    EXPECT_NEAR(pad.LocalScale().x, 1.15f, 1e-3f);
     mat->SteppedAway();
     StepSeconds(0.3);
     EXPECT_NEAR(card.LocalScale().x, 1.0f, 1e-3f);
-    EXPECT_EQ(factory->calls, (std::vector<std::string>{"SteppedOn", "SteppedAway"}));
+    EXPECT_NEAR(pad.LocalScale().x, 1.0f, 1e-3f);
 }
 
 struct ArrowCase {
@@ -220,7 +226,8 @@ TEST_P(DropOffTaskTest, ADropOffTaskFiresOnEveryDropAndShowsTheArrowUnlessTheGro
     auto* counter = engine.CreateObject("Listener")->AddComponent<HeardCounter>();
     EventManager::StartListening("DropOffTomato", counter, &HeardCounter::Heard);
     mat->SetTriggerWhenDropOff("DropOffTomato");
-    EXPECT_EQ(factory->Count("TurnOnArrow"), GetParam().arrows);
+    GameObject* arrow = factory->arrowTransform.Get();
+    EXPECT_EQ(arrow != nullptr && arrow->ActiveSelf(), GetParam().arrows == 1);
     Load({MyObjectType::Tomato, MyObjectType::Tomato}, kSeen);
     while (carrier->DropOff({mat})) {}
     EXPECT_EQ(counter->heard, 2);
@@ -228,7 +235,9 @@ TEST_P(DropOffTaskTest, ADropOffTaskFiresOnEveryDropAndShowsTheArrowUnlessTheGro
     Load({MyObjectType::Tomato}, kSeen);
     carrier->DropOff({mat});
     EXPECT_EQ(counter->heard, 2);
-    EXPECT_EQ(factory->Count("TurnOffArrowAfterTrigger"), 1);
+    if (arrow) {
+        EXPECT_FALSE(arrow->ActiveSelf());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, DropOffTaskTest,

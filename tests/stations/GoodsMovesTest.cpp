@@ -186,7 +186,7 @@ TEST_F(GoodsMovesTest, PickingUpFreesThePlaceAndTellsTheFactoryOnce) {
     auto* place = AddPlace<SlotOutputController>(*engine.CreateObject("Mat"), {}, "Place");
     place->isSlotOccupied = true;
     good->slotControllerInstance = Handle<SlotController>(place);
-    good->producedFactoryInstance = Handle<Component>(factory);
+    good->producedFactoryInstance = Handle<FactoryController>(factory);
     good->GetPickedUpByPlayer();
     good->GetPickedUpByPlayer();
     EXPECT_TRUE(good->pickedUp);

@@ -39,7 +39,7 @@ protected:
         good->transform().SetParent(&place->transform(), true);
         place->isSlotOccupied = true;
         good->slotControllerInstance = Handle<SlotController>(place);
-        good->producedFactoryInstance = Handle<Component>(factory);
+        good->producedFactoryInstance = Handle<FactoryController>(factory);
         mat.GiveObject(good);
         return good;
     }
@@ -74,11 +74,21 @@ TEST_F(PickUpMatTest, ProducersUseOnlyThePlacesUnderTheLimitAndCarriersTakeTheTo
 }
 
 TEST_F(PickUpMatTest, APickUpTaskPointsTheFactoryArrowAtTheMat) {
+    GameManager* gm = MakeMart();
+    GameObject* arrowTemplate = engine.CreateObject("ArrowTemplate");
+    arrowTemplate->SetActive(false);
+    gm->tutorialArrowPrefab = Handle<GameObject>(arrowTemplate);
+    factory->transform().SetPosition({3, 0, 0});
     MatOutputController* mat = MakeOutputMat(2, 2);
     mat->SetTriggerWhenPickUp("PickUpEgg");
+    GameObject* arrow = factory->arrowTransform.Get();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->ActiveSelf());
+    EXPECT_LT((arrow->transform.Position() - Vec3{kSeen.x, gm->globalPosForArrowUI.y, kSeen.z}).Length(), 1e-4f);
     mat->SetTriggerForProduction("ProduceEgg");
+    EXPECT_LT((arrow->transform.Position() - Vec3{3, 0, 0}).Length(), 1e-4f);  // over the factory
     mat->DeactivateTrigger(TaskAction::PickUpFromMatOutput);
-    EXPECT_EQ(factory->calls, (std::vector<std::string>{"TurnOnArrowWithPosition", "TurnOnArrow", "TurnOffArrowAfterTrigger"}));
+    EXPECT_FALSE(arrow->ActiveSelf());
     EXPECT_FALSE(mat->enableTriggerEvent);
 }
 

@@ -88,23 +88,23 @@ TEST_F(SlotsTest, AFloatingPlaceStartsBobbingAfterOneToFiveSeconds) {
 // ---------------------------------------------------------------- Shelf places
 
 TEST_F(SlotsTest, ASharedShelfPlaceIsFreedOnlyWhenItsLastCustomerLeaves) {
-    auto* shelf = engine.CreateObject("Shelf")->AddComponent<TestShelf>();
+    ShelfController* shelf = MakeShelf("Shelf", MyObjectType::Tomato);
     auto* place = AddPlace<SlotShelfQueueController>(shelf->gameObject(), {}, "Queue");
-    place->shelfInstance = Handle<Component>(shelf);
+    place->shelfInstance = Handle<ShelfController>(shelf);
     for (int i = 0; i < 3; ++i) place->IncreaseNumberOfCustomerInTheQueueSlot();
-    shelf->customers = 3;
+    shelf->numberOfCustomersInShelf = 4;  // one more waits at another place
     place->ReduceQueueSlot();
     place->ReduceQueueSlot();
     EXPECT_TRUE(place->isSlotOccupied);
     place->ReduceQueueSlot();
     EXPECT_FALSE(place->isSlotOccupied);
-    EXPECT_EQ(shelf->customers, 0);
+    EXPECT_EQ(shelf->numberOfCustomersInShelf, 1);
 
     // A repeated leave: the count stays at 0 and the shelf is not told again, so a customer arriving
     // next holds the place for real.
     place->ReduceQueueSlot();
     EXPECT_EQ(place->numberOfCustomersInSlot, 0);
-    EXPECT_EQ(shelf->reduceCalls, 3);
+    EXPECT_EQ(shelf->numberOfCustomersInShelf, 1);
     place->IncreaseNumberOfCustomerInTheQueueSlot();
     EXPECT_TRUE(place->isSlotOccupied);
     EXPECT_EQ(place->GetLookAtTransform(), &shelf->transform());
@@ -189,29 +189,28 @@ TEST_F(ShelfManagerTest, WorkersFindTheNearestActiveBinAndAnEmptyMartGivesNone) 
 }
 
 TEST_F(ShelfManagerTest, TheShelfForAKindIsTheFirstThatSellsItLockedOrNot) {
-    std::vector<TestShelf*> shelves;
+    std::vector<ShelfController*> shelves;
     ShelfManager* manager = MakeManager([&](GameObject& root) {
         for (auto [kind, unlocked] : std::vector<std::pair<MyObjectType, bool>>{
                  {MyObjectType::Wheat, true}, {MyObjectType::Tomato, false}, {MyObjectType::Tomato, true}}) {
-            auto* shelf = engine.CreateObject("Shelf" + std::to_string(shelves.size()), &root)->AddComponent<TestShelf>();
-            shelf->kind = kind;
-            shelf->unlocked = unlocked;
+            ShelfController* shelf = MakeShelf("Shelf" + std::to_string(shelves.size()), kind, 2, &root);
+            shelf->isUnlocked = unlocked;
             shelves.push_back(shelf);
         }
         shelves.back()->gameObject().SetActive(false);  // inactive shelves count too
     });
     EXPECT_EQ(manager->shelfList.size(), 3u);
-    EXPECT_EQ(manager->GetShelfComponentForObjectType(MyObjectType::Tomato), shelves[1]);
+    EXPECT_EQ(manager->GetShelfControllerForObjectType(MyObjectType::Tomato), shelves[1]);
     EXPECT_FALSE(manager->IsShelfUnlocked(MyObjectType::Tomato));
     EXPECT_TRUE(manager->IsShelfUnlocked(MyObjectType::Wheat));
-    EXPECT_EQ(manager->GetShelfComponentForObjectType(MyObjectType::Fish), nullptr);
+    EXPECT_EQ(manager->GetShelfControllerForObjectType(MyObjectType::Fish), nullptr);
     EXPECT_FALSE(manager->IsShelfUnlocked(MyObjectType::Fish));
 
     // A video set-up draws among the tomato shelves: both come up.
     manager->isForCPIVideo = true;
     bool saw[2] = {false, false};
     for (int i = 0; i < 64; ++i) {
-        Component* s = manager->GetShelfComponentForObjectType(MyObjectType::Tomato);
+        ShelfController* s = manager->GetShelfControllerForObjectType(MyObjectType::Tomato);
         saw[0] = saw[0] || s == shelves[1];
         saw[1] = saw[1] || s == shelves[2];
     }

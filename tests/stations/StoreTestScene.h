@@ -1,8 +1,8 @@
 #pragma once
 // Small scenes for the store floor's tests: an engine with a main camera, a save store and preferences
 // on a fresh directory, the goods catalogue, a mart manager with a goods pool, the real player as the
-// carrier, and stand-ins for the classes not built yet (a factory, a basket, a desk, a shelf) that record
-// what the store asks of them.
+// carrier, the real factory base with its goods hooks recorded, and stand-ins for the classes not built yet
+// (a basket, a desk) that record what the store asks of them.
 //
 // The camera sits at the origin looking along +z: goods placed around kSeen are drawn, goods around
 // kUnseen are not.
@@ -25,7 +25,10 @@
 #include "platform/visuals/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveStore.h"
+#include "game/stations/FactoryController.h"
 #include "game/stations/MatController.h"
+#include "game/stations/MatShelfController.h"
+#include "game/stations/ShelfController.h"
 #include "game/stations/MatOutputController.h"
 #include "game/goods/MyObjectController.h"
 #include "game/goods/MyObjectManager.h"
@@ -87,8 +90,9 @@ protected:
     }
 };
 
-class TestFactory : public Component, public FactoryStationLink {
-    PLUMBURY_COMPONENT(TestFactory, Component)
+// The real factory base with its goods hooks recorded; it passes its set-up check without an output mat.
+class TestFactory : public FactoryController {
+    PLUMBURY_COMPONENT(TestFactory, FactoryController)
 public:
     std::vector<std::string> calls;
     std::vector<int> inputNotifications;  // mat index of each
@@ -99,12 +103,10 @@ public:
     void PlayFishPickUpParticle(Vec3) override { calls.push_back("PlayFishPickUpParticle"); }
     void AfterProductionCycleFinishAnim(MyObjectController&) override { cycleEnds.push_back(Time::TimeSinceStart()); }
     void NewInputNotification(int index) override { inputNotifications.push_back(index); }
-    void SteppedOn() override { calls.push_back("SteppedOn"); }
-    void SteppedAway() override { calls.push_back("SteppedAway"); }
-    void TurnOnArrow() override { calls.push_back("TurnOnArrow"); }
-    void TurnOnArrowWithPosition(Vec3) override { calls.push_back("TurnOnArrowWithPosition"); }
-    void TurnOffArrowAfterTrigger() override { calls.push_back("TurnOffArrowAfterTrigger"); }
     int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+
+protected:
+    bool ValidateSetUp() override { return true; }
 };
 
 class TestBasket : public Component, public BasketLink {
@@ -138,24 +140,6 @@ public:
     float GetCashierCapacity() const override { return capacity; }
     void ReduceCashOnDesk() override { --cashOnDesk; }
     void CloseBoxAndAskCustomerToPickUp() override { ++closeCalls; }
-};
-
-class TestShelf : public Component, public ShelfLink, public ShelfQueueLink {
-    PLUMBURY_COMPONENT(TestShelf, Component)
-public:
-    MyObjectType kind = MyObjectType::Tomato;
-    bool unlocked = false;
-    int customers = 0;
-    int reduceCalls = 0;
-
-    MyObjectType GetShelfObjectType() const override { return kind; }
-    bool IsShelfUnlocked() const override { return unlocked; }
-    bool WorkerShouldSkip() const override { return false; }
-    void SetShelfIndex(int) override {}
-    void ReduceNumberOfCustomersInShelf() override {
-        ++reduceCalls;
-        customers = std::max(0, customers - 1);
-    }
 };
 
 // ---------------------------------------------------------------- The scene
@@ -224,6 +208,20 @@ protected:
         GameObject* obj = engine.CreateObject(name, &parent);
         obj->transform.SetLocalPosition(local);
         return obj->AddComponent<S>();
+    }
+
+    // A real shelf selling `kind` with a stock mat of `places` places, under `parent`.
+    ShelfController* MakeShelf(const std::string& name, MyObjectType kind, int places = 2, GameObject* parent = nullptr) {
+        GameObject* obj = engine.CreateObject(name, parent);
+        const bool wasActive = obj->ActiveSelf();
+        obj->SetActive(false);
+        GameObject* stock = engine.CreateObject("Stock", obj);
+        stock->AddComponent<MatShelfController>();
+        for (int i = 0; i < places; ++i) AddPlace<SlotInputShelfController>(*stock, {0, 0, static_cast<float>(i)}, "Place" + std::to_string(i));
+        auto* shelf = obj->AddComponent<ShelfController>();
+        shelf->shelfObjectType = kind;
+        obj->SetActive(wasActive);
+        return shelf;
     }
 
     void StepSeconds(double seconds) {
