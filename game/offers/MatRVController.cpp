@@ -61,7 +61,13 @@ void MatRVController::StartIdleMotion() {
     // On the model, not the mat, so that killing the mat's own tweens leaves them running.
     Tween::KillTweensOf(*mesh);
     Transform& t = mesh->transform;
-    const Vec3 rest = t.LocalPosition();
+    // The rest height is taken once: a mat hidden mid-bob must not start its next bob from up there.
+    if (!meshRestKnown_) {
+        meshRest_ = t.LocalPosition();
+        meshRestKnown_ = true;
+    }
+    t.SetLocalPosition(meshRest_);
+    const Vec3 rest = meshRest_;
     Tween::LocalMove(t, rest + Vec3{0, kBobHeight, 0}, kBobSeconds)->SetEase(Ease::Linear)->SetLoops(-1, LoopType::Yoyo);
     const Quat start = t.Rotation();
     Handle<GameObject> model(mesh);

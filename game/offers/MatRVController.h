@@ -71,6 +71,8 @@ private:
     void StartIdleMotion();
 
     bool hiding_ = false;
+    Vec3 meshRest_;
+    bool meshRestKnown_ = false;
     AdsSdk::ListenerId availabilityListener_ = 0;
 };
 

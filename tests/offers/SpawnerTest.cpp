@@ -251,6 +251,26 @@ TEST_F(MatTest, ADroppedRequestKeepsTheMatAndClosingTheMenuResumesItsCountdown) 
     EXPECT_TRUE(AdsSdk::Instance().Shows().empty());
 }
 
+TEST_F(MatTest, TheModelBobsFromTheSameRestEveryTimeTheMatShows) {
+    // Guards against a mat hidden mid-bob starting its next bob from that height, climbing a little more at
+    // every showing.
+    mart->spawner->ShowMat3DRV(MatRVType::ExtraCash);
+    MatRVExtraCash* mat = Shown3DMat();
+    ASSERT_NE(mat, nullptr);
+    Transform& model = mat->meshTransform->transform;
+    const float rest = model.LocalPosition().y;
+    mart->StepSeconds(1);
+    EXPECT_GT(model.LocalPosition().y, rest + 0.5f);
+    mat->HideMatAds();
+    mart->StepSeconds(0.3);
+    mart->spawner->ShowMat3DRV(MatRVType::ExtraCash);
+    mart->spawner->ShowMat3DRV(MatRVType::ExtraCash);  // the same mat again
+    ASSERT_TRUE(mat->IsShown());
+    EXPECT_FLOAT_EQ(model.LocalPosition().y, rest);
+    mart->StepSeconds(2);
+    EXPECT_NEAR(model.LocalPosition().y, rest + MatRVController::kBobHeight, 0.05f);
+}
+
 TEST_F(MatTest, SpawnPointsNeverLeakOrAreSharedOver200Offers) {
     // Guards against points kept by a mat that moved or hid, points freed twice, and two mats on one point.
     int shows = 0;
