@@ -82,6 +82,9 @@ void MatRVSpawnerController::OnAvailabilityChanged(bool available) {
 }
 
 void MatRVSpawnerController::Update() {
+    // Offers are for a player to take: a mart without one (a scene still being laid out) shows none.
+    GameManager* gm = GameManager::instance.Get();
+    if (!gm || !gm->playerHumanInstance.Get()) return;
     const float dt = Time::DeltaTime();
     if (!shouldStartShowingRV) {
         currentFirstTimeTimer += dt;
