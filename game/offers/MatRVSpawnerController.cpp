@@ -7,6 +7,7 @@
 #include "game/mart/MyVantor.h"
 #include "game/mart/ProgressManager.h"
 #include "game/offers/BoosterAdsController.h"
+#include "game/offers/MatAdvertisingExtraCash.h"
 #include "game/offers/MatRVController.h"
 #include "game/offers/MatRVSpawnPoint.h"
 #include "game/offers/MyAdsManager.h"
@@ -26,6 +27,7 @@ BoosterAdsController* HudBoosters(Handle<GameObject> CanvasManager::*field) {
 }  // namespace
 
 void MatRVSpawnerController::Fields(FieldVisitor& v) {
+    v("matExtraCash", matExtraCash);
     v("firstTimeTimer", firstTimeTimer);
     v("matRVExtraCashPrefab", matRVExtraCashPrefab);
     v("matRVExtraCashSafePrefab", matRVExtraCashSafePrefab);
@@ -40,6 +42,7 @@ void MatRVSpawnerController::Awake() {
     instance = Handle<MatRVSpawnerController>(this);
     isFirstTimeUser = shouldStartShowingRV = Prefs::Instance().GetFlag(kFirstTimeKey, false);
     boosterAdsButtonManager = Handle<BoosterAdsController>(HudBoosters(&CanvasManager::boosterAdsButtonManager));
+    if (MatAdvertisingExtraCash* mat = matExtraCash.Get()) mat->gameObject().SetActive(false);
     matRVSpawnPointList.clear();
     for (MatRVSpawnPoint* point : GetComponentsInChildren<MatRVSpawnPoint>(true))
         matRVSpawnPointList.emplace_back(point);
@@ -161,11 +164,21 @@ void MatRVSpawnerController::ShowExtraCash() {
     isExtraCashOn = true;
     if (BoosterAdsController* boosters = boosterAdsButtonManager.Get())
         boosters->TurnOnButton(MatRVType::ExtraCash, extraCashActiveTimer);
-    // The fill-up twin comes with the fill-up mats; until then the A/B variant's odd turns show the HUD
-    // offer alone.
-    if (!shouldShowRV3D) return;
+    if (!shouldShowRV3D) {
+        ShowFillUpMat();
+        return;
+    }
     if (atmVSMatIndex % 2 == 0) ShowMat3DRV(MatRVType::ExtraCash);
+    else ShowFillUpMat();
     ++atmVSMatIndex;
+}
+
+void MatRVSpawnerController::ShowFillUpMat() {
+    MatAdvertisingExtraCash* mat = matExtraCash.Get();
+    if (!mat || mat->IsShown()) return;
+    mat->ActivateWithTimer(extraCashActiveTimer);
+    mat->UpdateCashText();
+    mat->UpdateLocation();
 }
 
 void MatRVSpawnerController::ShowMat3DRV(MatRVType kind) {
@@ -240,7 +253,10 @@ void MatRVSpawnerController::HideMat(const Handle<MatRVController>& mat) {
     if (MatRVController* m = mat.Get()) m->HideMatAds();
 }
 
-void MatRVSpawnerController::TurnOffExtraCashMat() { isExtraCashOn = false; }
+void MatRVSpawnerController::TurnOffExtraCashMat() {
+    isExtraCashOn = false;
+    if (MatAdvertisingExtraCash* mat = matExtraCash.Get()) mat->HideMatAds();
+}
 void MatRVSpawnerController::TurnOffMatPlayerBooster() { HideMat(matRVPlayerInstance); }
 void MatRVSpawnerController::TurnOffMatWorkerBooster() { HideMat(matRVWorkerInstance); }
 void MatRVSpawnerController::TurnOffMatMachineBooster() { HideMat(matRVMachineInstance); }

@@ -11,6 +11,7 @@
 #include "platform/services/AdsSdk.h"
 
 class BoosterAdsController;
+class MatAdvertisingExtraCash;
 class MatRVController;
 class MatRVExtraCash;
 class MatRVSpawnPoint;
@@ -21,6 +22,7 @@ public:
     static inline Handle<MatRVSpawnerController> instance;
     static constexpr const char* kFirstTimeKey = "RVFirstTimeUser";
 
+    Handle<MatAdvertisingExtraCash> matExtraCash;  // the mart's fill-up mat, if it has one
     int numberOfRVButtonShown = 0;  // booster offers shown in this visit
     Handle<BoosterAdsController> boosterAdsButtonManager;
     float currentFirstTimeTimer = 0;
@@ -87,6 +89,8 @@ private:
     Vec3 PlayerPosition() const;
     // Customers in the mart now; the customer booster is offered only above 3.
     int CustomerCount() const;
+    // The fill-up twin, unless it is already up.
+    void ShowFillUpMat();
     MatRVExtraCash* MakeMat(Handle<MatRVExtraCash>& instance, const Handle<GameObject>& prefab, const char* what);
 
     AdsSdk::ListenerId availabilityListener_ = 0;

@@ -3,6 +3,7 @@
 #include "game/hud/CanvasManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/PersistentSingleton.h"
+#include "game/offers/MatAdvertisingExtraCash.h"
 
 PLUMBURY_REGISTER_COMPONENT(MyAdsManager)
 
@@ -54,12 +55,23 @@ void MyAdsManager::OnApplicationPause(bool paused) { AdsSdk::Instance().SetAppli
 bool MyAdsManager::IsRewardedVideoAvailable() { return AdsSdk::Instance().IsRewardedVideoAvailable(); }
 
 void MyAdsManager::StartWatchingAds(RVAdDelegate& requester, const RVAdRequest& request) {
+    target_ = Handle<RVAdDelegate>(&requester);
+    matTarget_.Reset();
+    Begin(request);
+}
+
+void MyAdsManager::StartWatchingAdsForMatFillUp(MatAdvertisingExtraCash& mat, const RVAdRequest& request) {
+    target_.Reset();
+    matTarget_ = Handle<MatAdvertisingExtraCash>(&mat);
+    Begin(request);
+}
+
+void MyAdsManager::Begin(const RVAdRequest& request) {
     if (!holdsPause_) {
         pausedBefore_ = Time::TimeScale() == 0;
         holdsPause_ = true;
         if (!pausedBefore_) GameManager::PauseGame();
     }
-    target_ = Handle<RVAdDelegate>(&requester);
     pending_ = request;
     pendingActive_ = true;
     AdsSdk::Instance().ShowRewardedVideo(request.placement);
@@ -70,9 +82,12 @@ void MyAdsManager::RewardedVideoAdRewardedEvent(const std::string& placement) {
     if (!pendingActive_ || placement != pending_.placement) return;
     const RVAdRequest request = pending_;
     const Handle<RVAdDelegate> target = target_;
+    const Handle<MatAdvertisingExtraCash> mat = matTarget_;
     pendingActive_ = false;
     target_.Reset();
+    matTarget_.Reset();
     if (RVAdDelegate* requester = target.Get()) requester->RewardPlayerAfterWatchingAds(request);
+    else if (MatAdvertisingExtraCash* m = mat.Get()) m->RewardPlayerAfterWatchingAds(request);
 }
 
 void MyAdsManager::RewardedVideoAdClosedEvent() {
@@ -85,6 +100,7 @@ void MyAdsManager::RewardedVideoAdClosedEvent() {
 void MyAdsManager::RewardedVideoAdShowFailedEvent(const std::string&) {
     pendingActive_ = false;
     target_.Reset();
+    matTarget_.Reset();
     ReleasePause();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game/offers/RVAdDelegate.h"
+
+class MatAdvertisingExtraCash;
 #include "platform/core/Engine.h"
 #include "platform/services/AdsSdk.h"
 
@@ -25,6 +27,9 @@ public:
     // Remembers `request` for `requester` (replacing any earlier one), pauses the game and asks the SDK to
     // show a video for its placement.
     void StartWatchingAds(RVAdDelegate& requester, const RVAdRequest& request);
+    // The same for the extra-cash fill-up mat; it takes the one pending slot like any other requester, so
+    // one reward never pays both.
+    void StartWatchingAdsForMatFillUp(MatAdvertisingExtraCash& mat, const RVAdRequest& request);
     static bool IsRewardedVideoAvailable();
     // Whether a request waits for its reward, and which.
     bool HasPendingRequest() const { return pendingActive_; }
@@ -47,8 +52,10 @@ private:
     void RewardedVideoAdShowFailedEvent(const std::string& error);
     // Ends the pause this manager started, if any, back to the state before the request.
     void ReleasePause();
+    void Begin(const RVAdRequest& request);
 
     Handle<RVAdDelegate> target_;
+    Handle<MatAdvertisingExtraCash> matTarget_;
     RVAdRequest pending_;
     bool pendingActive_ = false;
     bool holdsPause_ = false;

@@ -37,8 +37,10 @@ const char* const kMart = R"({"roots": [
     SPAWNER]})";
 
 const char* const kSpawner = R"(,
+    {"name": "FillUpMat", "layer": 17, "pos": [0, 0, -10], "components": [{"type": "MatAdvertisingExtraCash"}]},
     {"name": "MatRVSpawner", "components": [
-        {"type": "MatRVSpawnerController", "fields": {"matRVExtraCashPrefab": "@/Templates/ExtraCashMat",
+        {"type": "MatRVSpawnerController", "fields": {"matExtraCash": "@/FillUpMat#MatAdvertisingExtraCash",
+                                                     "matRVExtraCashPrefab": "@/Templates/ExtraCashMat",
                                                      "matRVExtraCashSafePrefab": "@/Templates/ExtraCashMatSafe"}}],
      "children": [
         {"name": "Point0", "pos": [0, 0, 0], "components": [{"type": "MatRVSpawnPoint"}]},
@@ -68,6 +70,7 @@ OffersMart::OffersMart(Engine& e, bool withSpawner) : engine(e) {
     player = gm ? gm->playerHumanInstance.Get() : nullptr;
     ads = MyAdsManager::instance.Get();
     spawner = MatRVSpawnerController::instance.Get();
+    fillUp = spawner ? spawner->matExtraCash.Get() : nullptr;
     GameObject* offers = hub ? hub->boosterAdsIntance.Get() : nullptr;
     boosters = offers ? offers->GetComponent<BoosterAdsController>() : nullptr;
     if (!hub || !pm || !player || !ads || !boosters || (withSpawner && !spawner))

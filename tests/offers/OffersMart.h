@@ -1,9 +1,9 @@
 #pragma once
 // A mart for the offer tests: the mart manager, the progress manager and the event bus, the shipped HUD
 // template (with its offer buttons and booster badges), a bare player, the app's ad manager, and the offer
-// spawner with a row of spawn points and its two 3D extra-cash mat templates. Each test starts from a fresh
-// installation with the ad SDK stand-in reset (a video available, nothing scripted). Presses on the HUD go
-// through real pointer events.
+// spawner with a row of spawn points, its two 3D extra-cash mat templates and the extra-cash fill-up mat.
+// Each test starts from a fresh installation with the ad SDK stand-in reset (a video available, nothing
+// scripted). Presses on the HUD go through real pointer events.
 
 #include <memory>
 #include <string>
@@ -16,6 +16,7 @@
 #include "game/offers/BoosterAdsController.h"
 #include "game/offers/BoosterTimerController.h"
 #include "game/offers/ExtraCashAdsButton.h"
+#include "game/offers/MatAdvertisingExtraCash.h"
 #include "game/offers/MatRVSpawnPoint.h"
 #include "game/offers/MatRVSpawnerController.h"
 #include "game/offers/MyAdsManager.h"
@@ -54,4 +55,5 @@ public:
     MyAdsManager* ads = nullptr;
     BoosterAdsController* boosters = nullptr;
     MatRVSpawnerController* spawner = nullptr;
+    MatAdvertisingExtraCash* fillUp = nullptr;  // the extra-cash fill-up mat (with the spawner)
 };
