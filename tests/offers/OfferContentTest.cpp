@@ -11,6 +11,7 @@
 #include "game/mart/ProgressManager.h"
 #include "game/mart/StartOrder.h"
 #include "game/offers/BoosterAdsController.h"
+#include "game/offers/MatAdvertisingExtraCash.h"
 #include "game/offers/MatRVController.h"
 #include "game/offers/MatRVMenuController.h"
 #include "game/offers/MatRVSpawnPoint.h"
@@ -79,6 +80,9 @@ TEST_P(OfferContent, EveryMartHasASpawnerWithFreePointsAndTheHudsBoosters) {
     for (const auto& h : spawner->matRVSpawnPointList)
         if (h && h->IsSpawnPointAvailable()) ++free;
     EXPECT_GE(free, 2) << "two 3D mats may stand at once";
+    ASSERT_NE(spawner->matExtraCash.Get(), nullptr) << "no fill-up mat";
+    EXPECT_FALSE(spawner->matExtraCash->gameObject().ActiveSelf()) << "the fill-up mat shows before its offer";
+    EXPECT_EQ(spawner->matExtraCash->gameObject().Layer(), 17);
     EXPECT_TRUE(Log::ErrorLines().empty()) << Log::ErrorLines().front();
 }
 
@@ -117,6 +121,16 @@ TEST_F(OfferTemplates, TheShippedMatsAndMenuOfferAndPayInTheFirstMart) {
         for (int f = 0; f < 30; ++f) engine.Step();
         EXPECT_FALSE(mat->gameObject().ActiveSelf());
     }
+    // The other floor twin, the fill-up mat, pays the extra cash after 2.5 s of standing.
+    spawner->atmVSMatIndex = 1;
+    spawner->ShowExtraCash();
+    MatAdvertisingExtraCash* fillUp = spawner->matExtraCash.Get();
+    ASSERT_TRUE(fillUp->IsShown());
+    gm->playerHumanInstance->GiveExtraCoupon(1, 0);
+    const int cash = gm->playerHumanInstance->GetCashAmount();
+    fillUp->StartCountingUp();
+    for (int f = 0; f < 160; ++f) engine.Step();
+    EXPECT_EQ(gm->playerHumanInstance->GetCashAmount(), cash + 1000);
     EXPECT_TRUE(Log::ErrorLines().empty()) << Log::ErrorLines().front();
 }
 
