@@ -1,5 +1,7 @@
 #include "game/goods/MyObjectController.h"
 
+#include "game/people/MatCustomer.h"
+
 #include "platform/storage/Prefs.h"
 #include "game/stations/FactoryController.h"
 #include "game/stations/MatCashOutputController.h"
@@ -179,11 +181,11 @@ void MyObjectController::StartScaleSequence() {
 // ---------------------------------------------------------------- Into containers
 
 void MyObjectController::JumpLocallyToMatCustomer(int objectIndex, Vec3 localPos, float jumpHeight, Quat rotation,
-                                                  float duration, BasketLink& matCustomer) {
+                                                  float duration, MatCustomer& matCustomer) {
     Tween::KillTweensOf(transform());
     CancelInvoke("AfterMatCustomerMove");
     customerObjectIndex = objectIndex;
-    matCustomerInstance = Handle<Component>(ComponentOfLink(&matCustomer));
+    matCustomerInstance = Handle<MatCustomer>(&matCustomer);
     if (!isObjectVisible) {
         transform().SetRotation(rotation);
         transform().SetLocalPosition(localPos);
@@ -198,7 +200,7 @@ void MyObjectController::JumpLocallyToMatCustomer(int objectIndex, Vec3 localPos
 }
 
 void MyObjectController::AfterMatCustomerMove() {
-    if (auto* basket = LinkOf<BasketLink>(matCustomerInstance)) basket->AfterAnimToMatCustomerComplete(customerObjectIndex);
+    if (MatCustomer* basket = matCustomerInstance.Get()) basket->AfterAnimToMatCustomerComplete(customerObjectIndex);
 }
 
 void MyObjectController::JumpLocallyToMatCar(Vec3 localPos, float jumpHeight, Quat rotation, float duration,

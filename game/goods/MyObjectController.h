@@ -15,6 +15,7 @@
 #include "game/stations/StoreLinks.h"
 
 class FactoryController;
+class MatCustomer;
 class MatCashOutputController;
 class MatController;
 class PlayerController;
@@ -71,7 +72,7 @@ public:
     // Into containers (local position of the place, the place's world rotation, jump height in world units,
     // duration in seconds). Each cancels the good's running moves first unless said otherwise.
     void JumpLocallyToMatCustomer(int objectIndex, Vec3 localPos, float jumpHeight, Quat rotation, float duration,
-                                  BasketLink& matCustomer);
+                                  MatCustomer& matCustomer);
     // Always animated.
     void JumpLocallyToMatCar(Vec3 localPos, float jumpHeight, Quat rotation, float duration, CarTrunkLink& matCar);
     void JumpLocallyToMatTruckDelivery(Vec3 localPos, float jumpHeight, Quat rotation, float duration);
@@ -122,7 +123,7 @@ protected:
     bool shouldDisableCash = false;
     Handle<FactoryController> factoryInstance;  // the factory that moved it to its output place
     int customerObjectIndex = 0;
-    Handle<Component> matCustomerInstance;  // BasketLink of a jump into a basket
+    Handle<MatCustomer> matCustomerInstance;  // the basket of a jump into a basket
     Handle<PlayerController> playerInstance;  // the carrier of the current move
     bool shouldDestroyCashAfterAnim = false;
 };

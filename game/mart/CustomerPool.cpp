@@ -1,6 +1,6 @@
 #include "game/mart/CustomerPool.h"
 
-#include "game/mart/MartLinks.h"
+#include "game/people/CustomerAgentController.h"
 
 PLUMBURY_REGISTER_COMPONENT(CustomerPool)
 
@@ -11,10 +11,8 @@ void CustomerPool::Start() {
 
 void CustomerPool::AdoptPlacedCustomers() {
     GameObject* original = prefab.Get();
-    for (PooledCustomer* customer : Engine::Current().FindObjectsOfType<PooledCustomer>(true)) {
-        auto* c = dynamic_cast<Component*>(customer);
-        if (!c) continue;
-        GameObject& obj = c->gameObject();
+    for (CustomerAgentController* customer : Engine::Current().FindObjectsOfType<CustomerAgentController>(true)) {
+        GameObject& obj = customer->gameObject();
         if (&obj == original || (original && obj.transform.IsChildOf(original->transform))) continue;
         AddExisting(&obj);
     }

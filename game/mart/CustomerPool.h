@@ -17,7 +17,7 @@ public:
         return obj ? obj->GetComponent<Agent>() : nullptr;
     }
 
-    // Adds every customer agent (a PooledCustomer) of the running scenes, active or not, except the
+    // Adds every customer agent of the running scenes, active or not, except the
     // template itself.
     void AdoptPlacedCustomers();
 

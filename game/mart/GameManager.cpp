@@ -168,6 +168,12 @@ void GameManager::NormalCash() {
     cashBoostEnd_ = 0;
 }
 
+float GameManager::CashBoostRemaining() {
+    GameManager* gm = instance.Get();
+    if (!gm || !gm->cashBoosted) return 0;
+    return static_cast<float>(std::max(0.0, gm->cashBoostEnd_ - Engine::Current().Time()));
+}
+
 bool GameManager::IsCashBoosted() {
     GameManager* gm = instance.Get();
     return gm && gm->cashBoosted;

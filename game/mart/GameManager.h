@@ -114,6 +114,8 @@ public:
     static void BoostCash(float duration);
     void NormalCash();
     static bool IsCashBoosted();
+    // Seconds of game time the running cash boost still lasts; 0 without one.
+    static float CashBoostRemaining();
 
     // Pause: time scale 0 (every scaled timer stands still) and the pause button; PauseGame also pauses the
     // music and mutes the effects, which ResumeGame undoes with time scale 1.

@@ -32,13 +32,6 @@ public:
     virtual void BoostWorkingSpeed(float duration) {}
 };
 
-// Marks a customer agent (CustomerAgentController): the customer pool adopts the ones placed in the scene.
-// Goes when the customers are built (issue 14).
-class PooledCustomer {
-public:
-    virtual ~PooledCustomer() = default;
-};
-
 // The object of `handle` seen through interface L, or null when it is gone or does not implement L.
 template <class L, class T>
 L* LinkOf(const Handle<T>& handle) {

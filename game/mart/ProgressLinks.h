@@ -15,15 +15,6 @@
 class GameObject;
 class Transform;
 
-// A cashier desk (CashierController).
-// Goes when the cashier desks are built (issue 14).
-class CashierDeskLink {
-public:
-    virtual ~CashierDeskLink() = default;
-    // cashierIndex: the entry of the progress record's desk cash list.
-    virtual void SetCashierIndex(int index) = 0;
-};
-
 // A hired carrier: shelf stocker, chef or farmer (PlayerWorkerAgentController and its kinds).
 // Goes when the hired workers are built (issue 17).
 class WorkerLink {

@@ -14,6 +14,7 @@
 #include "game/mart/SaveFiles.h"
 #include "game/people/CameraController.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/stations/CashierController.h"
 #include "game/stations/FactoryController.h"
 #include "game/stations/ShelfController.h"
 #include "game/stations/TrashBinController.h"
@@ -424,12 +425,13 @@ void ProgressManager::CollectStations() {
     for (ShelfController* shelf : GetComponentsInChildren<ShelfController>(true)) shelfList.emplace_back(shelf);
     factoryList.clear();
     for (FactoryController* factory : GetComponentsInChildren<FactoryController>(true)) factoryList.emplace_back(factory);
-    cashierDeskList = Gather<CashierDeskLink>(true);
+    cashierDeskList.clear();
+    for (CashierController* desk : GetComponentsInChildren<CashierController>(true)) cashierDeskList.emplace_back(desk);
     allWorkerList = Gather<WorkerLink>(false);
     for (size_t i = 0; i < factoryList.size(); ++i) factoryList[i]->factoryIndex = static_cast<int>(i);
     for (size_t i = 0; i < shelfList.size(); ++i) shelfList[i]->shelfIndex = static_cast<int>(i);
     for (size_t i = 0; i < cashierDeskList.size(); ++i)
-        LinkAt<CashierDeskLink>(cashierDeskList[i])->SetCashierIndex(static_cast<int>(i));
+        if (CashierController* desk = cashierDeskList[i].Get()) desk->cashierIndex = static_cast<int>(i);
 }
 
 void ProgressManager::NumberMats() {
@@ -682,7 +684,7 @@ bool ProgressManager::IsAnyMachineOrAnimalUnlocked() const {
 }
 
 Transform* ProgressManager::GetCashierTransform() const {
-    auto* desk = dynamic_cast<Component*>(GetComponentInChildren<CashierDeskLink>(false));
+    CashierController* desk = GetComponentInChildren<CashierController>(false);
     return desk ? &desk->transform() : nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/storage/SaveStore.h"
 
 class CanvasManager;
+class CashierController;
 class FactoryController;
 class PlayerHumanController;
 class ShelfController;
@@ -88,7 +89,7 @@ public:
     // Registry, in hierarchy order under this object (inactive stations included unless noted)
     std::vector<Handle<FactoryController>> factoryList;
     std::vector<Handle<ShelfController>> shelfList;
-    std::vector<Handle<Component>> cashierDeskList;    // CashierDeskLink
+    std::vector<Handle<CashierController>> cashierDeskList;
     std::vector<Handle<Component>> allWorkerList;      // WorkerLink, those active at creation
     std::vector<Handle<Component>> workerShelfList;    // WorkerLink of kind Shelf
     std::vector<Handle<Component>> workerCashierList;  // HiredCashierLink

@@ -8,15 +8,6 @@
 #include "game/mart/MartLinks.h"
 #include "platform/core/Engine.h"
 
-// A cashier desk as a carrier stepping up to it sees it (CashierController).
-// Goes when the cashier desks are built (issue 14).
-class DeskStepLink {
-public:
-    virtual ~DeskStepLink() = default;
-    virtual void SteppedOn() = 0;
-    virtual void SteppedAway() = 0;
-};
-
 // A radar arrow over the player: the thief radar (ThiefRadarController) and the tutorial's objective
 // arrow (ObjectiveRadarController). It is shown and hidden by activating its object.
 // Goes when the thieves and the tutorial tasks are built (issue 19).

@@ -11,6 +11,7 @@
 #include "game/mart/SoundManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/motion/Tween.h"
+#include "game/stations/CashierController.h"
 #include "game/stations/MatController.h"
 #include "game/stations/MatOutputController.h"
 #include "game/goods/MyObjectController.h"
@@ -142,7 +143,7 @@ void PlayerController::ContactBegin(Collider& other) {
             return;
         }
         case kDeskLayer:
-            if (Component* desk = ComponentOfLink(obj.GetComponent<DeskStepLink>())) StepOnCashier(*desk);
+            if (CashierController* desk = obj.GetComponent<CashierController>()) StepOnCashier(*desk);
             return;
         case kFillUpMatLayer:
             if (auto* station = obj.GetComponent<MasterController>()) SteppedOnMatFillUp(*station);
@@ -171,7 +172,7 @@ void PlayerController::ContactEnd(Collider& other) {
             return;
         }
         case kDeskLayer:
-            if (Component* desk = ComponentOfLink(obj.GetComponent<DeskStepLink>())) StepOutOfCashier(*desk);
+            if (CashierController* desk = obj.GetComponent<CashierController>()) StepOutOfCashier(*desk);
             return;
         case kFillUpMatLayer:
             if (auto* station = obj.GetComponent<MasterController>()) SteppedOutFromMatFillUp(*station);
@@ -229,13 +230,9 @@ void PlayerController::OnTriggerExitCalledByMatInput(MatController& matControlle
     currentDropOffRateForCash = 0;
 }
 
-void PlayerController::StepOnCashier(Component& cashierInstance) {
-    if (auto* desk = dynamic_cast<DeskStepLink*>(&cashierInstance)) desk->SteppedOn();
-}
+void PlayerController::StepOnCashier(CashierController& cashierInstance) { cashierInstance.SteppedOn(); }
 
-void PlayerController::StepOutOfCashier(Component& cashierInstance) {
-    if (auto* desk = dynamic_cast<DeskStepLink*>(&cashierInstance)) desk->SteppedAway();
-}
+void PlayerController::StepOutOfCashier(CashierController& cashierInstance) { cashierInstance.SteppedAway(); }
 
 void PlayerController::SteppedOnMat() {
     if (MatController* mat = currentMatInputInstance.Get()) mat->SteppedOn();

@@ -14,6 +14,7 @@
 #include "platform/motion/Animation.h"
 #include "platform/visuals/Particles.h"
 
+class CashierController;
 class Collider;
 class MatController;
 class MatOutputController;
@@ -193,8 +194,8 @@ public:
     // these once per touching object (several colliders of one object, or of one body, count once).
     virtual void ContactBegin(Collider& other);
     virtual void ContactEnd(Collider& other);
-    virtual void StepOnCashier(Component& cashierInstance);
-    virtual void StepOutOfCashier(Component& cashierInstance);
+    virtual void StepOnCashier(CashierController& cashierInstance);
+    virtual void StepOutOfCashier(CashierController& cashierInstance);
     virtual void StepOutOfMatCash() {}
     virtual void SteppedOnMat();
     virtual void SteppedAway(MatController& matController);

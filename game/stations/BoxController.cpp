@@ -2,6 +2,8 @@
 
 #include "platform/motion/Tween.h"
 #include "game/goods/MyObjectController.h"
+#include "game/people/MatCustomer.h"
+#include "game/stations/CashierController.h"
 
 PLUMBURY_REGISTER_COMPONENT(BoxController)
 
@@ -21,9 +23,9 @@ void BoxController::Awake() {
     _triggerStopProduction = Animator::StringToHash("StopProduction");
 }
 
-void BoxController::StartPacking(BasketLink& matCustomer, float speedMultiplier, bool inputCashierWorkerExisted) {
+void BoxController::StartPacking(MatCustomer& matCustomer, float speedMultiplier, bool inputCashierWorkerExisted) {
     objectInputList.clear();
-    matAgentInstance = Handle<Component>(ComponentOfLink(&matCustomer));
+    matAgentInstance = Handle<MatCustomer>(&matCustomer);
     currentSpeedMultiplier = speedMultiplier > 0 ? speedMultiplier : 1;
     modifiedPackingRate = packingRate / currentSpeedMultiplier;
     shouldStartPacking = true;
@@ -39,11 +41,11 @@ void BoxController::Update() {
 }
 
 void BoxController::PackOne() {
-    auto* basket = LinkOf<BasketLink>(matAgentInstance);
+    MatCustomer* basket = matAgentInstance.Get();
     MyObjectController* good = basket ? basket->GetObject() : nullptr;
     if (!good) {
         shouldStartPacking = false;
-        if (auto* desk = LinkOf<CashierStationLink>(cashierInstance)) desk->CloseBoxAndAskCustomerToPickUp();
+        if (CashierController* desk = cashierInstance.Get()) desk->CloseBoxAndAskCustomerToPickUp();
         return;
     }
     tempObject = Handle<MyObjectController>(good);

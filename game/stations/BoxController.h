@@ -8,7 +8,10 @@
 #include "game/mart/MartLinks.h"
 #include "platform/motion/Animation.h"
 #include "game/stations/SlotController.h"
-#include "game/stations/StoreLinks.h"
+
+class CashierController;
+class MatCustomer;
+class MyObjectController;
 
 class BoxController : public Component {
     PLUMBURY_COMPONENT(BoxController, Component)
@@ -22,14 +25,14 @@ public:
     float packingRate = 0.02f;          // seconds between two packed goods at speed 1 (editor) [> 0]
     float modifiedPackingRate = 0.02f;  // packingRate / the current speed
     float currentPackingRate = 0;       // seconds since the last packed good
-    Handle<Component> matAgentInstance;  // the BasketLink being emptied
+    Handle<MatCustomer> matAgentInstance;  // the basket being emptied
     int slotIndex = 0;                   // next place, used modulo slotLength; never reset
     int slotLength = 0;
     // Editor-set: the lid ("StartProduction" closes, "StopProduction" opens) and the two looks.
     Handle<Animator> boxAnimator;
     Handle<GameObject> closedBoxObj;
     Handle<GameObject> openBoxObj;
-    Handle<Component> cashierInstance;  // the desk (CashierStationLink), set by the desk
+    Handle<CashierController> cashierInstance;  // set by the desk
     float currentSpeedMultiplier = 1;
     bool isStillAnimating = false;  // not used by the box
     std::vector<Handle<MyObjectController>> objectInputList;  // goods packed into the current box
@@ -44,7 +47,7 @@ public:
 
     // Packing (the desk and the customer)
     // Starts emptying `matCustomer` into a fresh box; `speedMultiplier` speeds packing and jumps [> 0].
-    void StartPacking(BasketLink& matCustomer, float speedMultiplier, bool inputCashierWorkerExisted);
+    void StartPacking(MatCustomer& matCustomer, float speedMultiplier, bool inputCashierWorkerExisted);
     void CloseBox();
     // The customer took the box: the closed look, its goods hidden.
     void SwapBox();

@@ -59,7 +59,7 @@ void FactoryAutoProduceController::LoadData() {
     SaveStore& store = SaveStore::Instance();
     if (!saveFileName.empty() && store.KeyExists(saveFileName, saveKeyName)) {
         RecordView view{*this};
-        if (SaveResult loaded = store.Load(saveFileName, saveKeyName, view); !loaded) Log::Warning(loaded.message);
+        (void)ProgressManager::LoadRecord(saveFileName, saveKeyName, view);
     }
     masterIsUnlocked = isUnlocked;
 }

@@ -95,7 +95,7 @@ void FactoryInputProduceController::LoadData() {
     SaveStore& store = SaveStore::Instance();
     if (!saveFileName.empty() && store.KeyExists(saveFileName, saveKeyName)) {
         RecordView view{*this};
-        if (SaveResult loaded = store.Load(saveFileName, saveKeyName, view); !loaded) Log::Warning(loaded.message);
+        (void)ProgressManager::LoadRecord(saveFileName, saveKeyName, view);
     }
     if (isUnlocked) EventManager::StartListening("StartSaving", static_cast<FactoryController*>(this), &FactoryController::SubmitDataToPM);
     masterIsUnlocked = isUnlocked;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "game/goods/MyObjectController.h"
 #include "game/people/PlayerController.h"
+#include "game/stations/CashierController.h"
 
 PLUMBURY_REGISTER_COMPONENT(MatCashOutputController)
 
@@ -76,7 +77,7 @@ void MatCashOutputController::RemoveCash(MyObjectController& note) {
                            [&](const Handle<MyObjectController>& h) { return h.Id() == note.Id(); });
     if (it == myObjectList.end()) return;
     myObjectList.erase(it);
-    if (auto* desk = LinkOf<CashierStationLink>(cashierInstance)) desk->ReduceCashOnDesk();
+    if (CashierController* desk = cashierInstance.Get()) desk->ReduceCashOnDesk();
     cashIndex = std::max(0, std::min(cashIndex, _cashLimitOnDesk) - 1);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/visuals/MeshRenderer.h"
 #include "game/stations/MatOutputController.h"
 
+class CashierController;
+
 class MatCashOutputController : public MatOutputController {
     PLUMBURY_COMPONENT(MatCashOutputController, MatOutputController)
 public:
@@ -13,7 +15,7 @@ public:
     static constexpr int kShownNotes = 80;
 
     // Editor-set
-    Handle<Component> cashierInstance;  // CashierStationLink whose cash this is
+    Handle<CashierController> cashierInstance;  // the desk whose cash this is
     int maxHeight = 8;                  // layers [>= 1]
     int slotPerHeight = 10;             // notes per layer [>= 1]
     // The desk's model: paid notes are animated only while a camera sees it.

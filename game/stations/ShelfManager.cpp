@@ -2,7 +2,7 @@
 
 #include "game/mart/GameManager.h"
 #include "game/stations/ShelfController.h"
-#include "game/stations/StoreLinks.h"
+#include "game/stations/CashierController.h"
 
 PLUMBURY_REGISTER_COMPONENT(ShelfManager)
 
@@ -12,8 +12,7 @@ void ShelfManager::Awake() {
     if (GameManager* gm = GameManager::instance.Get()) gm->shelfManagerInstance = Handle<ShelfManager>(this);
     GetShelfList();
     cashierList.clear();
-    for (CashierStationLink* desk : GetComponentsInChildren<CashierStationLink>())
-        if (Component* c = ComponentOfLink(desk)) cashierList.emplace_back(c);
+    for (CashierController* desk : GetComponentsInChildren<CashierController>()) cashierList.emplace_back(desk);
     trashBinList.clear();
     for (TrashBinController* bin : GetComponentsInChildren<TrashBinController>()) trashBinList.emplace_back(bin);
 }
@@ -43,23 +42,24 @@ bool ShelfManager::IsShelfUnlocked(MyObjectType objectType) {
     return shelf && shelf->isUnlocked;
 }
 
-Component* ShelfManager::GetCashierComponent(Vec3 customerPosition) {
+CashierController* ShelfManager::GetCashier(Vec3 customerPosition) {
     consideredCashierList.clear();
-    for (const Handle<Component>& h : cashierList)
-        if (auto* desk = LinkOf<CashierStationLink>(h); desk && desk->IsCashierUnlocked() && desk->GetCashierCapacity() < kQueueFullShare)
+    for (const Handle<CashierController>& h : cashierList)
+        if (CashierController* desk = h.Get(); desk && desk->IsCashierUnlocked() && desk->GetCashierCapacity() < kQueueFullShare)
             consideredCashierList.push_back(h);
     if (consideredCashierList.empty()) {
-        for (const Handle<Component>& h : cashierList)
-            if (Component* c = h.Get()) return c;
+        for (const Handle<CashierController>& h : cashierList)
+            if (CashierController* desk = h.Get()) return desk;
         return nullptr;
     }
-    Component* nearest = nullptr;
+    CashierController* nearest = nullptr;
     float best = 0;
-    for (const Handle<Component>& h : consideredCashierList) {
-        Component* c = h.Get();
-        const float d = Vec3::Distance(c->transform().Position(), customerPosition);
+    for (const Handle<CashierController>& h : consideredCashierList) {
+        CashierController* desk = h.Get();
+        if (!desk) continue;
+        const float d = Vec3::Distance(desk->transform().Position(), customerPosition);
         if (!nearest || d < best) {
-            nearest = c;
+            nearest = desk;
             best = d;
         }
     }

@@ -2,9 +2,6 @@
 // The mart's registry of the shelves, cashier desks and trash bins placed under it: customers ask it for
 // the shelf that sells a kind and the desk to queue at, workers for the nearest bin, the customer director
 // whether a kind can be bought. Registers itself with GameManager when created.
-//
-// Desks are a class of a later layer; they are held as components and reached through CashierStationLink.
-// The typed desk getter is a template that the caller's layer instantiates with the class it knows.
 
 #include <vector>
 
@@ -23,10 +20,10 @@ public:
 
     // Gathered at creation
     std::vector<Handle<ShelfController>> shelfList;  // inactive shelves included
-    std::vector<Handle<Component>> cashierList;  // CashierStationLink, active at creation, hierarchy order
+    std::vector<Handle<CashierController>> cashierList;  // active at creation, hierarchy order
     std::vector<Handle<TrashBinController>> trashBinList;  // active at creation
     // Working lists, cleared at each use.
-    std::vector<Handle<Component>> consideredCashierList;
+    std::vector<Handle<CashierController>> consideredCashierList;
     std::vector<Handle<ShelfController>> randomShelfList;
 
     void Fields(FieldVisitor& v) override;
@@ -44,11 +41,7 @@ public:
     // The nearest unlocked desk whose queue is under 75% full (the earlier on equal distance); with none,
     // the first desk even if it is full or locked. Null only when the mart has no desk, and the customer
     // waits.
-    Component* GetCashierComponent(Vec3 customerPosition);
-    template <class Desk = CashierController>
-    Desk* GetCashier(Vec3 customerPosition) {
-        return dynamic_cast<Desk*>(GetCashierComponent(customerPosition));
-    }
+    CashierController* GetCashier(Vec3 customerPosition);
 
     // Bins
     // The nearest bin active in the scene (the earlier on a tie); with none active, the first bin; null when

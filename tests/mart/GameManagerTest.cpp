@@ -33,6 +33,7 @@
 #include "platform/services/Notifications.h"
 #include "platform/storage/Prefs.h"
 #include "game/hud/CanvasManager.h"
+#include "game/stations/CashierController.h"
 #include "game/hud/MenuController.h"
 #include "tests/mart/AppTestEnv.h"
 
@@ -67,14 +68,6 @@ public:
     void SpeedUpFactoryBy(float a, float) override { Note("factory " + std::to_string(static_cast<int>(a))); }
     void BoostSpeedBy(float a, float) override { Note("speed " + std::to_string(static_cast<int>(a))); }
     void BoostWorkingSpeed(float d) override { Note("cashier " + std::to_string(static_cast<int>(d))); }
-};
-
-// A cashier desk as the boosts reach it: the durations of its desk boosts.
-class GmTestDesk : public MasterController, public MartBoostReceiver {
-    PLUMBURY_COMPONENT(GmTestDesk, MasterController)
-public:
-    std::vector<float> deskBoosts;
-    void BoostCashier(float duration) override { deskBoosts.push_back(duration); }
 };
 
 // A handle of a higher-layer class that names a stand-in, as that class would register itself.
@@ -325,7 +318,9 @@ TEST_P(CashBoostTest, TheFlagDropsAtTheLaterEnd) {
     GameManager* gm = OpenMart("Store2", 2);
     auto* progress = engine.CreateObject("ProgressManager")->AddComponent<ProgressManager>();
     ASSERT_EQ(gm->progressManagerInstance.Get(), progress);
-    auto* desk = engine.CreateObject("Desk")->AddComponent<GmTestDesk>();
+    auto* desk = engine.CreateObject("Desk")->AddComponent<CashierController>();
+    auto* glow = engine.CreateObject("BoostGlow", &desk->gameObject())->AddComponent<ParticleSystem>();
+    desk->boostPS = Handle<ParticleSystem>(glow);
     desk->masterIsUnlocked = true;
     engine.Step();
     progress->cashierDeskList.emplace_back(desk);
@@ -338,11 +333,11 @@ TEST_P(CashBoostTest, TheFlagDropsAtTheLaterEnd) {
     const double elapsed = c.secondAt >= 0 ? c.secondAt : 0;
     StepSeconds(c.endsAt - elapsed - 0.1);
     EXPECT_TRUE(GameManager::IsCashBoosted());
+    EXPECT_TRUE(glow->IsPlaying());
     StepSeconds(0.2);
     EXPECT_FALSE(GameManager::IsCashBoosted());
-    // The desks of the real progress manager hear every boost with its remaining time.
-    ASSERT_EQ(desk->deskBoosts.size(), c.deskBoosts.size());
-    for (size_t i = 0; i < c.deskBoosts.size(); ++i) EXPECT_NEAR(desk->deskBoosts[i], c.deskBoosts[i], 0.02);
+    // The desk's glow, lit by each boost for its remaining time, goes out with the flag.
+    EXPECT_FALSE(glow->IsPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Boosts, CashBoostTest,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/mart/CustomerPool.h"
+#include "game/people/CustomerAgentController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/InputItemPool.h"
 #include "game/mart/MyObjectPool.h"
@@ -26,10 +27,6 @@ class PoolTestBillboard : public Component {
 };
 PLUMBURY_REGISTER_COMPONENT(PoolTestBillboard)
 
-class PoolTestCustomer : public Component, public PooledCustomer {
-    PLUMBURY_COMPONENT(PoolTestCustomer, Component)
-};
-PLUMBURY_REGISTER_COMPONENT(PoolTestCustomer)
 
 class PoolsTest : public ::testing::Test {
 protected:
@@ -138,11 +135,11 @@ TEST_F(PoolsTest, LeavingTheSceneWithPoolsInItTearsThemDownCleanly) {
 }
 
 TEST_F(PoolsTest, CustomerPoolAdoptsPlacedAgentsButNotItsTemplate) {
-    GameObject* original = MakeTemplate<PoolTestCustomer>("CustomerTemplate");
+    GameObject* original = MakeTemplate<CustomerAgentController>("CustomerTemplate");
     GameObject* walking = engine.CreateObject("Customer1");
-    walking->AddComponent<PoolTestCustomer>();
+    walking->AddComponent<CustomerAgentController>();
     GameObject* waiting = engine.CreateObject("Customer2");
-    waiting->AddComponent<PoolTestCustomer>();
+    waiting->AddComponent<CustomerAgentController>();
     waiting->SetActive(false);
     engine.CreateObject("Shelf");  // not a customer
 
@@ -153,8 +150,8 @@ TEST_F(PoolsTest, CustomerPoolAdoptsPlacedAgentsButNotItsTemplate) {
     EXPECT_TRUE(PoolPolicy::Contains(pool->managed_list, *waiting));
     // The preloaded copy comes first, then the hidden placed one; the walking one is in use.
     GameObject* preloaded = pool->managed_list.front().Get();
-    EXPECT_EQ(pool->Get<PoolTestCustomer>(), preloaded->GetComponent<PoolTestCustomer>());
-    EXPECT_EQ(pool->Get<PoolTestCustomer>(), waiting->GetComponent<PoolTestCustomer>());
+    EXPECT_EQ(pool->Get<CustomerAgentController>(), preloaded->GetComponent<CustomerAgentController>());
+    EXPECT_EQ(pool->Get<CustomerAgentController>(), waiting->GetComponent<CustomerAgentController>());
 }
 
 // ---------------------------------------------------------------- Members in use under a hidden holder

@@ -98,12 +98,12 @@ TEST_F(RecordTest, StationsAreNumberedByTheirPlaceUnderTheManagerInactiveOnesInc
     GameObject* group = mart->Add("Floor");
     Factory("Plant_1", MyObjectType::Wheat, FactoryType::Plant);
     ShelfController* s0 = Shelf("Shelf_1", MyObjectType::Wheat);
-    auto* d0 = mart->AddStation<PmDesk>("Desk_1", group);
+    auto* d0 = mart->AddStation<CashierController>("Desk_1", group);
     FactoryController* f1 = Factory("Machine_1", MyObjectType::Bread, FactoryType::Machine);
     f1->gameObject().SetActive(false);
     ShelfController* s1 = Shelf("Shelf_2", MyObjectType::Bread);
     s1->gameObject().SetActive(false);
-    auto* d1 = mart->AddStation<PmDesk>("Desk_2");
+    auto* d1 = mart->AddStation<CashierController>("Desk_2");
     Open();
     EXPECT_EQ(pm().factoryList.size(), 2u);
     EXPECT_EQ(f1->factoryIndex, 1);
@@ -351,9 +351,9 @@ TEST_F(RecordTest, QueriesWithoutTheirStationAnswerNothingInsteadOfFailing) {
 TEST_F(RecordTest, ShelfAndStationQueriesFindTheFirstInOrder) {
     ShelfController* first = Shelf("Shelf_Wheat_1", MyObjectType::Wheat, false);
     Shelf("Shelf_Wheat_2", MyObjectType::Wheat, true);
-    auto* closed = mart->AddStation<PmDesk>("Desk_Closed");
+    auto* closed = mart->AddStation<CashierController>("Desk_Closed");
     closed->gameObject().SetActive(false);
-    mart->AddStation<PmDesk>("Desk_Open");
+    mart->AddStation<CashierController>("Desk_Open");
     mart->Add("Bin_Hidden")->AddComponent<TrashBinController>()->gameObject().SetActive(false);
     mart->Add("Bin_1")->AddComponent<TrashBinController>();
     Open();

@@ -14,6 +14,7 @@
 #include "game/mart/MasterController.h"
 #include "game/mart/ProgressLinks.h"
 #include "game/mart/ProgressManager.h"
+#include "game/stations/CashierController.h"
 #include "game/mart/ProgressionData.h"
 #include "game/mart/StartOrder.h"
 #include "game/people/CameraController.h"
@@ -73,14 +74,6 @@ public:
 
 protected:
     void Awake() override;
-};
-
-class PmDesk : public MasterController, public CashierDeskLink {
-    PLUMBURY_COMPONENT(PmDesk, MasterController)
-public:
-    int cashierIndex = -1;
-    void Fields(FieldVisitor& v) override { v("cashierIndex", cashierIndex); }
-    void SetCashierIndex(int index) override { cashierIndex = index; }
 };
 
 class PmWorker : public MasterController, public WorkerLink {

@@ -89,16 +89,6 @@ public:
     void SteppedAway() override { ++steppedAway; }
 };
 
-// A cashier desk's step sphere.
-class TestDesk : public Component, public DeskStepLink {
-    PLUMBURY_COMPONENT(TestDesk, Component)
-public:
-    int steppedOn = 0;
-    int steppedAway = 0;
-    void SteppedOn() override { ++steppedOn; }
-    void SteppedAway() override { ++steppedAway; }
-};
-
 // A fill-up or rewarded-video station: records the station calls the player makes.
 class TestStation : public MasterController {
     PLUMBURY_COMPONENT(TestStation, MasterController)

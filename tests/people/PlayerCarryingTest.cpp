@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/stations/MatShelfController.h"
+#include "game/stations/CashierController.h"
 #include "tests/people/CharacterTest.h"
 #include "tests/people/FixturePhysics.h"
 
@@ -261,16 +262,17 @@ TEST_F(CarryingTest, AMatTouchedThroughTheCarriedGoodsToo_CountsOnce) {
 // ---------------------------------------------------------------- Desks, fill-up and rewarded-video mats
 
 TEST_F(CarryingTest, DesksAndFillUpMatsHearTheStepsAndAnRVMatOpensOnlyWhenTheFingerLiftsOnIt) {
-    TestDesk* desk = mart->AddMat<TestDesk>("DeskSphere", PlayerController::kDeskLayer, {0, 0, 6});
+    CashierController* desk = mart->AddMat<CashierController>("DeskSphere", PlayerController::kDeskLayer, {0, 0, 6});
     TestStation* fillUp = mart->AddMat<TestStation>("FillUp", PlayerController::kFillUpMatLayer, {0, 0, -6});
     TestStation* rv = mart->AddMat<TestStation>("RVMat", PlayerController::kRVMatLayer, {6, 0, 0});
     mart->Open();
 
     ASSERT_TRUE(mart->WalkTo({0, 0, 6}));
+    mart->StepFrames(2);
+    EXPECT_TRUE(desk->isCashierExisted);  // served while the player stands there
     ASSERT_TRUE(mart->WalkTo({0, 0, -6}));
     mart->StepFrames(2);
-    EXPECT_EQ(desk->steppedOn, 1);
-    EXPECT_EQ(desk->steppedAway, 1);
+    EXPECT_FALSE(desk->isCashierExisted);
     EXPECT_EQ(fillUp->calls, (std::vector<std::string>{"StartCountingUp", "SteppedOnMatFillUp"}));
     ASSERT_TRUE(mart->WalkTo({0, 0, 0}));
     mart->StepFrames(2);

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/ui/RectTransform.h"
+#include "game/people/CustomerAgentController.h"
 #include "game/stations/BoxController.h"
 #include "game/stations/CounterController.h"
 #include "game/stations/CounterHolderController.h"
@@ -29,8 +30,16 @@ class BoxTest : public FixturesTest {
 protected:
     void SetUp() override {
         FixturesTest::SetUp();
-        desk = engine.CreateObject("Desk")->AddComponent<TestDesk>();
-        basket = engine.CreateObject("Basket")->AddComponent<TestBasket>();
+        // The desk with a customer standing at its first place, to take the box once it is closed.
+        desk = MakeDesk(engine, "Desk", nullptr, kSeen, true, 0, 1);
+        GameObject* customerObj = engine.CreateObject("Customer");
+        customerObj->SetActive(false);
+        hands = engine.CreateObject("Hands", customerObj);
+        customer = customerObj->AddComponent<CustomerAgentController>();
+        customer->boxTransformSlot = Handle<GameObject>(hands);
+        desk->cashierQueueList.front()->customerAgentInstance = Handle<Component>(customer);
+        probe = engine.CreateObject("Basket")->AddComponent<BasketProbe>();
+        basket = probe->Make();
         GameObject* obj = engine.CreateObject("Box");
         obj->transform.SetPosition(kSeen);
         obj->SetActive(false);
@@ -41,15 +50,23 @@ protected:
         box = obj->AddComponent<BoxController>();
         box->openBoxObj = Handle<GameObject>(open);
         box->closedBoxObj = Handle<GameObject>(closed);
-        box->cashierInstance = Handle<Component>(desk);
+        box->cashierInstance = Handle<CashierController>(desk);
+        desk->boxInstance = Handle<BoxController>(box);
         obj->SetActive(true);
         engine.Step();
     }
-    void Fill(int n) {
-        for (int i = 0; i < n; ++i) basket->goods.emplace_back(MakeGood(MyObjectType::Tomato, kSeen));
+    // Goods laid in the basket, the last on top; gives them bottom first.
+    std::vector<MyObjectController*> Fill(int n) {
+        std::vector<MyObjectController*> goods;
+        for (int i = 0; i < n; ++i) goods.push_back(MakeGood(MyObjectType::Tomato, kSeen));
+        probe->Carry(goods);
+        return goods;
     }
-    TestDesk* desk = nullptr;
-    TestBasket* basket = nullptr;
+    CashierController* desk = nullptr;
+    CustomerAgentController* customer = nullptr;
+    GameObject* hands = nullptr;
+    BasketProbe* probe = nullptr;
+    MatCustomer* basket = nullptr;
     BoxController* box = nullptr;
     GameObject* open = nullptr;
     GameObject* closed = nullptr;
@@ -57,14 +74,15 @@ protected:
 };
 
 TEST_F(BoxTest, TheFifthGoodGoesIntoTheFirstPlaceAgainAndTheDeskIsToldOnceTheBasketIsEmpty) {
-    Fill(5);
-    std::vector<MyObjectController*> goods;
-    for (auto& h : basket->goods) goods.push_back(h.Get());
+    std::vector<MyObjectController*> goods = Fill(5);
     box->StartPacking(*basket, 1, false);
     StepSeconds(0.5);
     EXPECT_EQ(box->objectInputList.size(), 5u);
-    EXPECT_EQ(basket->reduced.size(), 5u);
-    EXPECT_EQ(desk->closeCalls, 1);
+    EXPECT_EQ(basket->NumberOfObjectItCarries, 0);
+    EXPECT_TRUE(basket->objectInputList.empty());
+    // The desk closed the box and handed it to the customer at its first place.
+    EXPECT_EQ(customer->boxTransform.Get(), &box->gameObject());
+    EXPECT_EQ(box->transform().Parent(), &hands->transform);
     EXPECT_FALSE(box->shouldStartPacking);
     // Taken from the basket's top: the last good went into place 0, the first into place 0 again.
     EXPECT_EQ(goods[4]->transform().Parent(), &places[0]->transform());
@@ -72,8 +90,7 @@ TEST_F(BoxTest, TheFifthGoodGoesIntoTheFirstPlaceAgainAndTheDeskIsToldOnceTheBas
     EXPECT_EQ(goods[1]->transform().Parent(), &places[3]->transform());
 
     // The next box of the same desk goes on counting from place 1.
-    Fill(1);
-    MyObjectController* next = basket->goods.back().Get();
+    MyObjectController* next = Fill(1).back();
     box->StartPacking(*basket, 1, false);
     StepSeconds(0.2);
     EXPECT_EQ(next->transform().Parent(), &places[1]->transform());

@@ -21,7 +21,8 @@ protected:
         StoreScene::SetUp();
         carrier = engine.CreateObject("Carrier")->AddComponent<TestCarrier>();
         factory = engine.CreateObject("Factory")->AddComponent<TestFactory>();
-        basket = engine.CreateObject("Basket")->AddComponent<TestBasket>();
+        basket = engine.CreateObject("Basket")->AddComponent<BasketProbe>();
+        basket->Make();
     }
     // A good that has been through the visibility check at `where`.
     MyObjectController* PlacedGood(MyObjectType type, Vec3 where) {
@@ -31,7 +32,7 @@ protected:
     }
     TestCarrier* carrier = nullptr;
     TestFactory* factory = nullptr;
-    TestBasket* basket = nullptr;
+    BasketProbe* basket = nullptr;
 };
 
 // ---------------------------------------------------------------- Unseen moves
@@ -40,8 +41,8 @@ struct OwedMove {
     const char* name;
     float duration;
     // Starts the move to local `to`; returns the times at which the owner heard of the landing.
-    std::function<void(MyObjectController&, Vec3 to, TestFactory&, TestBasket&)> start;
-    std::function<const std::vector<double>&(TestFactory&, TestBasket&)> heard;
+    std::function<void(MyObjectController&, Vec3 to, TestFactory&, BasketProbe&)> start;
+    std::function<const std::vector<double>&(TestFactory&, BasketProbe&)> heard;
 };
 
 class OwedMoveTest : public GoodsMovesTest, public ::testing::WithParamInterface<OwedMove> {};
@@ -97,18 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
     Moves, OwedMoveTest,
     ::testing::Values(
         OwedMove{"ToAFactoryOutput", 0.5f,
-                 [](MyObjectController& g, Vec3 to, TestFactory& f, TestBasket&) { g.MoveLocallyForFactory(to, 0.5f, f); },
-                 [](TestFactory& f, TestBasket&) -> const std::vector<double>& { return f.cycleEnds; }},
+                 [](MyObjectController& g, Vec3 to, TestFactory& f, BasketProbe&) { g.MoveLocallyForFactory(to, 0.5f, f); },
+                 [](TestFactory& f, BasketProbe&) -> const std::vector<double>& { return f.cycleEnds; }},
         OwedMove{"IntoABasket", 0.35f,
-                 [](MyObjectController& g, Vec3 to, TestFactory&, TestBasket& b) {
-                     g.JumpLocallyToMatCustomer(2, to, 3, Quat::Identity(), 0.35f, b);
+                 [](MyObjectController& g, Vec3 to, TestFactory&, BasketProbe& b) {
+                     g.JumpLocallyToMatCustomer(2, to, 3, Quat::Identity(), 0.35f, *b.basket.Get());
                  },
-                 [](TestFactory&, TestBasket& b) -> const std::vector<double>& { return b.landedAt; }}),
+                 [](TestFactory&, BasketProbe& b) -> const std::vector<double>& { return b.landedAt; }}),
     [](const ::testing::TestParamInfo<OwedMove>& info) { return std::string(info.param.name); });
 
 TEST_F(GoodsMovesTest, ABasketHearsWhichPlaceTheGoodLandedOn) {
     MyObjectController* good = PlacedGood(MyObjectType::Egg, kUnseen);
-    good->JumpLocallyToMatCustomer(3, {0, 1, 0}, 3, Quat::Identity(), 0.35f, *basket);
+    good->JumpLocallyToMatCustomer(3, {0, 1, 0}, 3, Quat::Identity(), 0.35f, *basket->basket.Get());
     StepSeconds(0.5);
     EXPECT_EQ(basket->landed, std::vector<int>{3});
 }

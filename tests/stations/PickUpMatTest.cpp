@@ -119,15 +119,14 @@ protected:
     void SetUp() override {
         PickUpMatTest::SetUp();
         MakeMart();
-        GameObject* deskObj = engine.CreateObject("Desk");
-        deskObj->transform.SetPosition(visibleDesk ? kSeen : kUnseen);
-        desk = deskObj->AddComponent<TestDesk>();
+        desk = MakeDesk(engine, "Desk", nullptr, visibleDesk ? kSeen : kUnseen, true);
+        GameObject* deskObj = &desk->gameObject();
         deskMesh = deskObj->AddComponent<MeshRenderer>();
         GameObject* obj = engine.CreateObject("CashPile", deskObj);
         obj->SetActive(false);
         for (int i = 0; i < 10; ++i) AddPlace<SlotOutputController>(*obj, {static_cast<float>(i), 0, 0}, "Place" + std::to_string(i));
         pile = obj->AddComponent<MatCashOutputController>();
-        pile->cashierInstance = Handle<Component>(desk);
+        pile->cashierInstance = Handle<CashierController>(desk);
         pile->cashierMesh = Handle<MeshRenderer>(deskMesh);
         obj->SetActive(true);
         engine.Step();
@@ -136,14 +135,14 @@ protected:
     std::vector<MyObjectController*> Pay(int notes, bool withAnim = true) {
         std::vector<MyObjectController*> paid;
         for (int i = 0; i < notes; ++i) {
-            ++desk->cashOnDesk;
+            ++desk->cashAmountOnDesk;
             paid.push_back(pile->CustomerGiveCash(pile->transform().Position() + Vec3{0, 3, 0}, withAnim));
         }
         StepSeconds(0.5);
         return paid;
     }
     bool visibleDesk = true;
-    TestDesk* desk = nullptr;
+    CashierController* desk = nullptr;
     MeshRenderer* deskMesh = nullptr;
     MatCashOutputController* pile = nullptr;
 };
@@ -196,14 +195,14 @@ TEST_F(CashPileTest, AfterAFullPileIsTakenFromTheNextNoteGoesOnFromTheKeptCount)
 
 TEST_F(CashPileTest, ThePlayerTakesOneNotePerFrameCreditedAsItFlies) {
     Pay(5);
-    const int deskCash = desk->cashOnDesk;
+    const int deskCash = desk->cashAmountOnDesk;
     for (int frame = 1; frame <= 5; ++frame) {
         pile->GetCash({0, 0, 5}, *carrier);
         pile->GetCash({0, 0, 5}, *carrier);  // twice in one frame: still one note
         engine.Step();
         EXPECT_EQ(carrier->Wallet().cashAmount, frame);
         EXPECT_EQ(pile->GetOutputAmount(), 5 - frame);
-        EXPECT_EQ(desk->cashOnDesk, deskCash - frame);
+        EXPECT_EQ(desk->cashAmountOnDesk, deskCash - frame);
     }
     pile->GetCash({0, 0, 5}, *carrier);  // an empty pile gives nothing
     StepSeconds(0.3);
@@ -214,7 +213,7 @@ TEST_F(CashPileTest, AThiefTakingTheTopNoteLowersTheDeskLikeACollection) {
     std::vector<MyObjectController*> paid = Pay(3);
     EXPECT_EQ(pile->GetObject(), paid.back());
     pile->RemoveLastObject();
-    EXPECT_EQ(desk->cashOnDesk, 2);
+    EXPECT_EQ(desk->cashAmountOnDesk, 2);
     EXPECT_EQ(pile->GetOutputAmount(), 2);
     EXPECT_EQ(pile->cashIndex, 2);
 }
@@ -224,7 +223,7 @@ TEST_F(CashPileTest, ANoteThatIsNotOnThePileCannotDrainTheDesk) {
     Pay(3);
     MyObjectController* stranger = MakeGood(MyObjectType::Coin);
     pile->RemoveCash(*stranger);
-    EXPECT_EQ(desk->cashOnDesk, 3);
+    EXPECT_EQ(desk->cashAmountOnDesk, 3);
     EXPECT_EQ(pile->GetOutputAmount(), 3);
     EXPECT_EQ(pile->cashIndex, 3);
 }
@@ -247,7 +246,7 @@ protected:
 };
 
 TEST_F(UnseenCashPileTest, NotesPaidAtADeskNoCameraSeesJoinThePileAtOnce) {
-    ++desk->cashOnDesk;
+    ++desk->cashAmountOnDesk;
     MyObjectController* note = pile->CustomerGiveCash(kUnseen, true);
     EXPECT_EQ(pile->GetOutputAmount(), 1);
     EXPECT_LT(note->transform().LocalPosition().Length(), 1e-4f);

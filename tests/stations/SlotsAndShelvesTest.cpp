@@ -122,20 +122,15 @@ protected:
         obj->SetActive(true);
         return manager;
     }
-    TestDesk* AddDesk(GameObject& parent, const std::string& name, Vec3 at, bool unlocked, float capacity) {
-        GameObject* obj = engine.CreateObject(name, &parent);
-        obj->transform.SetPosition(at);
-        auto* desk = obj->AddComponent<TestDesk>();
-        desk->unlocked = unlocked;
-        desk->capacity = capacity;
-        return desk;
+    CashierController* AddDesk(GameObject& parent, const std::string& name, Vec3 at, bool unlocked, int listed, int places) {
+        return MakeDesk(engine, name, &parent, at, unlocked, listed, places);
     }
 };
 
 struct DeskCase {
     const char* name;
-    // Desks in list order: position x, unlocked, queue share.
-    std::vector<std::tuple<float, bool, float>> desks;
+    // Desks in list order: position x, unlocked, customers listed, queue places (the load is their share).
+    std::vector<std::tuple<float, bool, int, int>> desks;
     float customerX;
     int expected;  // index of the desk given; -1 for none
 };
@@ -144,14 +139,16 @@ class GetCashierTest : public ShelfManagerTest, public ::testing::WithParamInter
 
 TEST_P(GetCashierTest, CustomersQueueAtTheNearestDeskWithRoom) {
     const DeskCase& c = GetParam();
-    std::vector<TestDesk*> desks;
+    std::vector<CashierController*> desks;
     ShelfManager* manager = MakeManager([&](GameObject& root) {
         for (size_t i = 0; i < c.desks.size(); ++i) {
-            auto [x, unlocked, share] = c.desks[i];
-            desks.push_back(AddDesk(root, "Desk" + std::to_string(i), {x, 0, 0}, unlocked, share));
+            auto [x, unlocked, listed, places] = c.desks[i];
+            desks.push_back(AddDesk(root, "Desk" + std::to_string(i), {x, 0, 0}, unlocked, 0, places));
         }
     });
-    Component* given = manager->GetCashierComponent({c.customerX, 0, 0});
+    for (size_t i = 0; i < c.desks.size(); ++i)
+        for (int n = 0; n < std::get<2>(c.desks[i]); ++n) desks[i]->customerAgentList.emplace_back();
+    CashierController* given = manager->GetCashier({c.customerX, 0, 0});
     if (c.expected < 0) {
         EXPECT_EQ(given, nullptr);
     } else {
@@ -162,11 +159,13 @@ TEST_P(GetCashierTest, CustomersQueueAtTheNearestDeskWithRoom) {
 INSTANTIATE_TEST_SUITE_P(
     Desks, GetCashierTest,
     ::testing::Values(
-        DeskCase{"NearestWithRoom", {{0, true, 0.5f}, {10, true, 0.2f}, {4, true, 0.1f}}, 5, 2},
-        DeskCase{"EqualDistanceTheEarlier", {{-5, true, 0.5f}, {5, true, 0.5f}}, 0, 0},
-        DeskCase{"FullAndLockedAreSkipped", {{1, true, 0.75f}, {2, false, 0}, {9, true, 0.74f}}, 0, 2},
-        DeskCase{"AllFullGiveTheFirst", {{5, true, 0.75f}, {0, true, 1.0f}}, 0, 0},
-        DeskCase{"AllLockedGiveTheFirst", {{5, false, 0}, {0, false, 0}}, 0, 0},
+        DeskCase{"NearestWithRoom", {{0, true, 5, 10}, {10, true, 2, 10}, {4, true, 1, 10}}, 5, 2},
+        DeskCase{"EqualDistanceTheEarlier", {{-5, true, 2, 4}, {5, true, 2, 4}}, 0, 0},
+        DeskCase{"FullAndLockedAreSkipped", {{1, true, 3, 4}, {2, false, 0, 4}, {9, true, 74, 100}}, 0, 2},
+        DeskCase{"TwoOfFourListedStillTakes", {{1, true, 2, 4}, {9, true, 0, 4}}, 0, 0},
+        DeskCase{"AllFullGiveTheFirst", {{5, true, 3, 4}, {0, true, 4, 4}}, 0, 0},
+        DeskCase{"AllLockedGiveTheFirst", {{5, false, 0, 4}, {0, false, 0, 4}}, 0, 0},
+        DeskCase{"NoPlacesIsNeverChosenByLoad", {{0, true, 0, 0}, {9, true, 1, 4}}, 0, 1},
         DeskCase{"NoDeskGivesNone", {}, 0, -1}),
     [](const ::testing::TestParamInfo<DeskCase>& info) { return std::string(info.param.name); });
 

@@ -25,7 +25,11 @@
 #include "platform/visuals/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveStore.h"
+#include "game/people/CustomerDemand.h"
+#include "game/people/MatCustomer.h"
+#include "game/stations/CashierController.h"
 #include "game/stations/FactoryController.h"
+#include "game/stations/SlotCashierQueueController.h"
 #include "game/stations/MatController.h"
 #include "game/stations/MatShelfController.h"
 #include "game/stations/ShelfController.h"
@@ -109,38 +113,68 @@ protected:
     bool ValidateSetUp() override { return true; }
 };
 
-class TestBasket : public Component, public BasketLink {
-    PLUMBURY_COMPONENT(TestBasket, Component)
+// A real customer basket shopping four kinds, many of each so that it never completes, with what landed
+// in it: the entry and the game time, read after every frame.
+class BasketProbe : public Component {
+    PLUMBURY_COMPONENT(BasketProbe, Component)
 public:
-    std::vector<Handle<MyObjectController>> goods;  // bottom first
-    std::vector<int> landed;                        // basket places reported, in order
+    Handle<MatCustomer> basket;
+    std::vector<int> landed;
     std::vector<double> landedAt;
-    std::vector<MyObjectType> reduced;
 
-    void AfterAnimToMatCustomerComplete(int index) override {
-        landed.push_back(index);
-        landedAt.push_back(Time::TimeSinceStart());
+    // Puts `basket` on this object's own basket with the four-kind demand.
+    MatCustomer* Make() {
+        MatCustomer* b = gameObject().AddComponent<MatCustomer>();
+        if (CustomerDemand* d = b->customerDemand.Get()) {
+            d->objectTypeList = {MyObjectType::Tomato, MyObjectType::Egg, MyObjectType::Corn, MyObjectType::Milk};
+            d->objectTypeReqList = {100, 100, 100, 100};
+        }
+        b->InitiateCurrentObjectProgressList();
+        seen_ = b->currentObjectProgressForAnimationList;
+        basket = Handle<MatCustomer>(b);
+        return b;
     }
-    MyObjectController* GetObject() override { return goods.empty() ? nullptr : goods.back().Get(); }
-    void ReduceInput(MyObjectType type) override {
-        reduced.push_back(type);
-        if (!goods.empty()) goods.pop_back();
+    // Goods laid in the basket as carried ones, the last on top.
+    void Carry(const std::vector<MyObjectController*>& goods) {
+        MatCustomer* b = basket.Get();
+        for (MyObjectController* g : goods) {
+            b->objectInputList.emplace_back(g);
+            ++b->NumberOfObjectItCarries;
+            ++b->slotIndex;
+        }
     }
+
+protected:
+    void LateUpdate() override {
+        MatCustomer* b = basket.Get();
+        if (!b) return;
+        const auto& now = b->currentObjectProgressForAnimationList;
+        for (size_t i = 0; i < now.size() && i < seen_.size(); ++i)
+            for (int n = seen_[i]; n < now[i]; ++n) {
+                landed.push_back(static_cast<int>(i));
+                landedAt.push_back(Time::TimeSinceStart());
+            }
+        seen_ = now;
+    }
+
+private:
+    std::vector<int> seen_;
 };
 
-class TestDesk : public Component, public CashierStationLink {
-    PLUMBURY_COMPONENT(TestDesk, Component)
-public:
-    bool unlocked = true;
-    float capacity = 0;
-    int cashOnDesk = 0;
-    int closeCalls = 0;
-
-    bool IsCashierUnlocked() const override { return unlocked; }
-    float GetCashierCapacity() const override { return capacity; }
-    void ReduceCashOnDesk() override { --cashOnDesk; }
-    void CloseBoxAndAskCustomerToPickUp() override { ++closeCalls; }
-};
+// A real cashier desk with `places` queue places and `listed` customers counted in its queue (a load of
+// listed / places), unlocked or not.
+inline CashierController* MakeDesk(Engine& engine, const std::string& name, GameObject* parent, Vec3 at, bool unlocked,
+                                   int listed = 0, int places = 4) {
+    GameObject* obj = engine.CreateObject(name, parent);
+    obj->SetActive(false);
+    obj->transform.SetPosition(at);
+    for (int i = 0; i < places; ++i) engine.CreateObject("Queue" + std::to_string(i), obj)->AddComponent<SlotCashierQueueController>();
+    auto* desk = obj->AddComponent<CashierController>();
+    desk->isUnlocked = unlocked;
+    obj->SetActive(true);
+    for (int i = 0; i < listed; ++i) desk->customerAgentList.emplace_back();
+    return desk;
+}
 
 // ---------------------------------------------------------------- The scene
 
