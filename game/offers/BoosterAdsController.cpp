@@ -11,6 +11,7 @@
 #include "game/offers/ExtraCashAdsButton.h"
 #include "game/offers/MatRVSpawnerController.h"
 #include "game/offers/MyAdsManager.h"
+#include "game/people/CustomerManager.h"
 #include "game/people/PlayerHumanController.h"
 #include "platform/core/Log.h"
 
@@ -132,12 +133,16 @@ void BoosterAdsController::RewardPlayerAfterWatchingAds(const RVAdRequest& reque
 
 // ---------------------------------------------------------------- Boosters
 
+// Each effect is given the same end as its badge: the later of the running end and `seconds` from now.
+
 void BoosterAdsController::RewardPlayerBooster(float seconds) {
+    seconds = EndOf(MatRVType::PlayerBooster, seconds);
     if (PlayerHumanController* player = Player()) player->BoostSpeedBy(playerExtraSpeed, seconds);
     StartBadge(MatRVType::PlayerBooster, seconds);
 }
 
 void BoosterAdsController::RewardWorkerBooster(float seconds) {
+    seconds = EndOf(MatRVType::WorkerBooster, seconds);
     GameManager* gm = GameManager::instance.Get();
     if (ProgressManager* pm = gm ? gm->progressManagerInstance.Get() : nullptr)
         pm->SpeedUpAllWorkersBy(workerExtraSpeed, seconds);
@@ -145,6 +150,7 @@ void BoosterAdsController::RewardWorkerBooster(float seconds) {
 }
 
 void BoosterAdsController::RewardMachineBooster(float seconds) {
+    seconds = EndOf(MatRVType::MachineBooster, seconds);
     GameManager* gm = GameManager::instance.Get();
     if (ProgressManager* pm = gm ? gm->progressManagerInstance.Get() : nullptr)
         pm->SpeedUpAllFactoryBy(machineSpeedUpMultiplier, seconds);
@@ -152,23 +158,27 @@ void BoosterAdsController::RewardMachineBooster(float seconds) {
 }
 
 void BoosterAdsController::RewardCustomerBooster(float seconds) {
-    // The extra customers are spawned by the mart's customer director, which the mart does not have yet;
-    // until then only the badge runs.
+    seconds = EndOf(MatRVType::CustomerBooster, seconds);
+    GameManager* gm = GameManager::instance.Get();
+    if (CustomerManager* customers = gm ? gm->customerManagerInstance.Get() : nullptr)
+        customers->SpawnBoostedCustomers(extraCustomer, seconds);
     StartBadge(MatRVType::CustomerBooster, seconds);
 }
 
 void BoosterAdsController::RewardCashBooster(float seconds) {
+    seconds = EndOf(MatRVType::RevenueBooster, seconds);
     GameManager::BoostCash(seconds);
     StartBadge(MatRVType::RevenueBooster, seconds);
 }
 
+float BoosterAdsController::EndOf(MatRVType kind, float seconds) const {
+    const BoosterTimerController* badge = BadgeOf(kind);
+    return badge && badge->IsRunning() ? std::max(badge->GetRemainingTimer(), seconds) : seconds;
+}
+
 void BoosterAdsController::StartBadge(MatRVType kind, float seconds) {
-    if (BoosterTimerController* badge = BadgeOf(kind)) {
-        const float left = badge->IsRunning() ? badge->GetRemainingTimer() : 0;
-        badge->StartTimer(std::max(left, seconds));
-    } else {
-        Log::Error(Name() + ": the " + EnumName(kind) + " badge is not set");
-    }
+    if (BoosterTimerController* badge = BadgeOf(kind)) badge->StartTimer(seconds);
+    else Log::Error(Name() + ": the " + EnumName(kind) + " badge is not set");
     if (AdsButtonController* button = ButtonOf(kind)) button->HideButton();
 }
 

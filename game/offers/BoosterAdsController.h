@@ -95,6 +95,8 @@ private:
     BoosterTimerController* BadgeOf(MatRVType kind) const;
     bool IsKindActive(MatRVType kind) const;
     float TimerOf(MatRVType kind) const;
-    // The badge restarts at the later of its end and `seconds` from now, and the kind's button hides.
+    // Seconds from now to the later of the kind's running end and `seconds` from now.
+    float EndOf(MatRVType kind, float seconds) const;
+    // The badge restarts at `seconds`, and the kind's button hides.
     void StartBadge(MatRVType kind, float seconds);
 };

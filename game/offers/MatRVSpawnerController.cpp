@@ -11,6 +11,7 @@
 #include "game/offers/MatRVController.h"
 #include "game/offers/MatRVSpawnPoint.h"
 #include "game/offers/MyAdsManager.h"
+#include "game/people/CustomerManager.h"
 #include "game/people/PlayerHumanController.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
@@ -144,8 +145,9 @@ void MatRVSpawnerController::UpdateAvailableMatRV() {
 }
 
 int MatRVSpawnerController::CustomerCount() const {
-    // The mart has no customer director yet, so it has no customers to count.
-    return 0;
+    GameManager* gm = GameManager::instance.Get();
+    const CustomerManager* customers = gm ? gm->customerManagerInstance.Get() : nullptr;
+    return customers ? customers->currentNumberOfCustomers : 0;
 }
 
 bool MatRVSpawnerController::CheckIfAnyMatIsActive() const {

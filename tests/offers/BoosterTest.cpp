@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/people/CustomerManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -94,6 +95,7 @@ protected:
             default: FAIL() << "not a booster";
         }
     }
+    CustomerManager& Customers() const { return *mart->gm->customerManagerInstance.Get(); }
     float Left(MatRVType kind) const {
         const BoosterAdsController& b = *mart->boosters;
         switch (kind) {
@@ -126,6 +128,9 @@ TEST_P(RegrantTest, ABoosterGrantedWhileItRunsEndsAtTheLaterEndWithItsBadge) {
     if (c.kind == MatRVType::RevenueBooster) {
         EXPECT_TRUE(GameManager::IsCashBoosted());
     }
+    if (c.kind == MatRVType::CustomerBooster) {
+        EXPECT_TRUE(Customers().allowBoostedCustomer);
+    }
     mart->StepSeconds(1);
     EXPECT_LE(Left(c.kind), 0);
     if (c.kind == MatRVType::PlayerBooster) {
@@ -133,6 +138,9 @@ TEST_P(RegrantTest, ABoosterGrantedWhileItRunsEndsAtTheLaterEndWithItsBadge) {
     }
     if (c.kind == MatRVType::RevenueBooster) {
         EXPECT_FALSE(GameManager::IsCashBoosted());
+    }
+    if (c.kind == MatRVType::CustomerBooster) {
+        EXPECT_FALSE(Customers().allowBoostedCustomer);
     }
 }
 
@@ -143,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RegrantCase{"Worker", MatRVType::WorkerBooster, 300, 180, 300, 300},
                       RegrantCase{"Machine", MatRVType::MachineBooster, 300, 180, 300, 300},
                       RegrantCase{"Customer", MatRVType::CustomerBooster, 300, 180, 300, 300},
+                      RegrantCase{"CustomerShorterSecond", MatRVType::CustomerBooster, 300, 100, 60, 200},
                       RegrantCase{"RevenueAgain", MatRVType::RevenueBooster, 300, 180, 300, 300},
                       RegrantCase{"RevenueShorterSecond", MatRVType::RevenueBooster, 300, 100, 60, 200}),
     [](const ::testing::TestParamInfo<RegrantCase>& info) { return info.param.name; });

@@ -15,6 +15,7 @@ const char* const kMart = R"({"roots": [
     {"name": "GameManager", "components": [{"type": "GameManager"}]},
     {"name": "ProgressManager", "components": [{"type": "ProgressManager"}]},
     {"name": "EventManager", "components": [{"type": "EventManager"}]},
+    {"name": "CustomerManager", "components": [{"type": "CustomerManager"}]},
     {"name": "CanvasManager", "template": "Hud"},
     {"name": "Player", "components": [{"type": "PlayerHumanController"}]},
     {"name": "MyAdsManager", "components": [{"type": "MyAdsManager"}]},

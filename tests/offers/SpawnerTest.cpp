@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/mart/MyVantor.h"
+#include "game/people/CustomerManager.h"
 #include "game/offers/MatRVController.h"
 #include "game/offers/MatRVMenuController.h"
 #include "platform/core/Log.h"
@@ -98,7 +99,7 @@ TEST_F(SpawnerTest, VideosBackWhileABoosterRunsBringTheNextOfferASecondLater) {
 
 struct EligibleCase {
     const char* name;
-    int machines, cashiers, shelvers;
+    int machines, cashiers, shelvers, customers;
     std::vector<MatRVType> running;
     std::vector<MatRVType> offered;
 };
@@ -115,6 +116,7 @@ TEST_P(EligibleTest, OnlyKindsTheMartCanUseAndThatDoNotRunAreOffered) {
     mart->pm->currentNumberOfMachines = c.machines;
     mart->pm->currentNumberOfWorkerCashier = c.cashiers;
     mart->pm->currentNumberOfWorkerShelf = c.shelvers;
+    mart->gm->customerManagerInstance->currentNumberOfCustomers = c.customers;
     for (MatRVType kind : c.running) {
         if (kind == MatRVType::PlayerBooster) mart->boosters->RewardPlayerBooster(300);
         if (kind == MatRVType::RevenueBooster) mart->boosters->RewardCashBooster(300);
@@ -126,14 +128,15 @@ TEST_P(EligibleTest, OnlyKindsTheMartCanUseAndThatDoNotRunAreOffered) {
 INSTANTIATE_TEST_SUITE_P(
     Marts, EligibleTest,
     ::testing::Values(
-        EligibleCase{"Empty", 0, 0, 0, {}, {MatRVType::PlayerBooster, MatRVType::RevenueBooster}},
-        EligibleCase{"AMachine", 1, 0, 0, {}, {MatRVType::PlayerBooster, MatRVType::MachineBooster, MatRVType::RevenueBooster}},
-        EligibleCase{"ACashier", 0, 1, 0, {}, {MatRVType::PlayerBooster, MatRVType::WorkerBooster, MatRVType::RevenueBooster}},
-        EligibleCase{"AShelver", 0, 0, 1, {}, {MatRVType::PlayerBooster, MatRVType::WorkerBooster, MatRVType::RevenueBooster}},
-        EligibleCase{"Everything", 2, 1, 1, {},
-                     {MatRVType::PlayerBooster, MatRVType::MachineBooster, MatRVType::WorkerBooster, MatRVType::RevenueBooster}},
-        EligibleCase{"PlayerRunning", 0, 0, 0, {MatRVType::PlayerBooster}, {MatRVType::RevenueBooster}},
-        EligibleCase{"AllRunning", 0, 0, 0, {MatRVType::PlayerBooster, MatRVType::RevenueBooster}, {}}),
+        EligibleCase{"Empty", 0, 0, 0, 3, {}, {MatRVType::PlayerBooster, MatRVType::RevenueBooster}},
+        EligibleCase{"AMachine", 1, 0, 0, 0, {}, {MatRVType::PlayerBooster, MatRVType::MachineBooster, MatRVType::RevenueBooster}},
+        EligibleCase{"ACashier", 0, 1, 0, 0, {}, {MatRVType::PlayerBooster, MatRVType::WorkerBooster, MatRVType::RevenueBooster}},
+        EligibleCase{"AShelver", 0, 0, 1, 0, {}, {MatRVType::PlayerBooster, MatRVType::WorkerBooster, MatRVType::RevenueBooster}},
+        EligibleCase{"Everything", 2, 1, 1, 4, {},
+                     {MatRVType::PlayerBooster, MatRVType::CustomerBooster, MatRVType::MachineBooster,
+                      MatRVType::WorkerBooster, MatRVType::RevenueBooster}},
+        EligibleCase{"PlayerRunning", 0, 0, 0, 0, {MatRVType::PlayerBooster}, {MatRVType::RevenueBooster}},
+        EligibleCase{"AllRunning", 0, 0, 0, 0, {MatRVType::PlayerBooster, MatRVType::RevenueBooster}, {}}),
     [](const ::testing::TestParamInfo<EligibleCase>& info) { return info.param.name; });
 
 TEST_F(SpawnerTest, TheThirdBoosterOfferOfAVisitBringsTheCouponGift) {
