@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/people/CustomerManager.h"
+#include "game/offers/LoadingAdsButton.h"
 #include "platform/core/Log.h"
+#include "platform/motion/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -208,6 +210,18 @@ TEST_F(BoosterTest, AnOfferCountsDownOnlyWhileTheGameRuns) {
     EXPECT_TRUE(button.IsShown());
     mart->StepSeconds(0.2);
     EXPECT_FALSE(button.IsShown());
+}
+
+TEST_F(BoosterTest, TheLoadingIconSpinsWhilePausedAndStopsWhenHidden) {
+    // Guards against a loading icon that freezes while the game is paused for a video, or spins on hidden.
+    GameObject& icon = *engine.CreateObject("LoadingIcon");
+    icon.AddComponent<LoadingAdsButton>();
+    GameManager::PauseGame();
+    mart->StepSeconds(0.25);
+    EXPECT_NEAR(icon.transform.LocalEulerAngles().z, 270, 1);
+    icon.SetActive(false);
+    EXPECT_FALSE(Tween::IsTweening(icon.Id()));
+    GameManager::ResumeGame();
 }
 
 }  // namespace
