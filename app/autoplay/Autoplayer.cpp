@@ -1,0 +1,494 @@
+#include "app/autoplay/Autoplayer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+
+#include "game/goods/MyObjectCash.h"
+#include "game/goods/MyObjectController.h"
+#include "game/hud/CanvasManager.h"
+#include "game/mart/GameManager.h"
+#include "game/mart/ProgressManager.h"
+#include "game/people/CustomerAgentController.h"
+#include "game/people/Joystick.h"
+#include "game/people/PlayerHumanController.h"
+#include "game/stations/CashierController.h"
+#include "game/stations/CounterController.h"
+#include "game/stations/FactoryController.h"
+#include "game/stations/MatCashOutputController.h"
+#include "game/stations/MatController.h"
+#include "game/stations/MatInputController.h"
+#include "game/stations/MatOutputController.h"
+#include "game/stations/MatShelfController.h"
+#include "game/stations/ShelfController.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiEvents.h"
+#include "platform/visuals/Camera.h"
+
+namespace {
+constexpr float kHalfTurn = std::numbers::pi_v<float>;
+constexpr float kArriveRadius = 0.6f;     // close enough to a target's centre
+constexpr double kTaskLimit = 45;         // seconds before a task that goes nowhere is given up
+constexpr double kAvoidFor = 20;          // seconds a given-up target is left alone
+constexpr double kPathEvery = 0.5;        // seconds between two path plans to the same target
+constexpr double kStuckCheck = 1.5;       // seconds between two progress checks on the way
+constexpr double kServeAtMost = 25;       // seconds at a desk before looking around again
+constexpr int kWorthAPileTrip = 5;        // notes on a desk worth a trip when other work waits
+
+float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+float WrapAngle(float a) {
+    while (a > kHalfTurn) a -= 2 * kHalfTurn;
+    while (a < -kHalfTurn) a += 2 * kHalfTurn;
+    return a;
+}
+
+bool Shown(const GameObject& obj) { return obj.ActiveInHierarchy(); }
+
+template <class T>
+bool Shown(const T* c) {
+    return c && c->IsActiveAndEnabled() && c->gameObject().ActiveInHierarchy();
+}
+}  // namespace
+
+// Everything the player can see this frame, gathered once.
+struct Autoplayer::Sight {
+    PlayerHumanController* player = nullptr;
+    Vec3 at;
+    int cash = 0;
+    std::vector<int> carried;  // kinds on the stack, top first
+    int carryLimit = 0;
+
+    struct Spot {
+        GameObject* obj = nullptr;
+        Vec3 at;
+        int kind = -1;
+        int amount = 0;  // goods or notes there, or room left, or cash still asked
+    };
+    std::vector<Spot> desksWithQueue;
+    std::vector<Spot> openMats;     // unlock mats still asking for cash
+    std::vector<Spot> cashPiles;    // desk piles with notes
+    std::vector<Spot> looseCash;
+    std::vector<Spot> needs;        // shelves and machine inputs with room: kind, room
+    std::vector<Spot> outputs;      // producers' output mats: kind, goods waiting
+    std::vector<Spot> growing;      // producers' output mats, empty, of a kind someone needs
+    GameObject* van = nullptr;
+
+    int CarriedOf(int kind) const { return static_cast<int>(std::count(carried.begin(), carried.end(), kind)); }
+};
+
+Autoplayer::Autoplayer(uint64_t seed) : rng_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+
+uint64_t Autoplayer::NextRandom() {
+    uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+float Autoplayer::RandomUnit() { return static_cast<float>(NextRandom() >> 40) / static_cast<float>(1ull << 24); }
+
+const char* Autoplayer::GoalName(Goal goal) {
+    switch (goal) {
+        case Goal::None: return "none";
+        case Goal::Serve: return "serve";
+        case Goal::Deliver: return "deliver";
+        case Goal::Pay: return "pay";
+        case Goal::CollectPile: return "collect desk cash";
+        case Goal::CollectLoose: return "collect cash";
+        case Goal::PickUp: return "pick up";
+        case Goal::Wait: return "wait";
+        case Goal::Van: return "van";
+    }
+    return "?";
+}
+
+// ================================================================ Looking
+
+PlayerHumanController* Autoplayer::Player() {
+    GameManager* gm = GameManager::instance.Get();
+    PlayerHumanController* p = gm ? gm->playerHumanInstance.Get() : nullptr;
+    return Shown(p) ? p : nullptr;
+}
+
+Joystick* Autoplayer::StickOnScreen() {
+    CanvasManager* hud = PlayerHumanController::MartHud();
+    if (!hud) return nullptr;
+    for (Joystick* js : {hud->dynamicJoystick.Get(), hud->fixedJoystick.Get()})
+        if (Shown(js)) return js;
+    return nullptr;
+}
+
+int Autoplayer::CashOnHud(const PlayerHumanController& player) {
+    // The counter on screen; it counts up to a new amount, as the player sees it.
+    if (CanvasManager* hud = PlayerHumanController::MartHud())
+        if (CounterController* counter = hud->counterInstance.Get())
+            if (Label* label = counter->GetCashText()) {
+                int value = 0;
+                const std::string& t = label->text;
+                auto res = std::from_chars(t.data(), t.data() + t.size(), value);
+                if (res.ec == std::errc() && res.ptr != t.data()) return value;
+            }
+    return player.GetCashAmount();
+}
+
+bool Autoplayer::Arrived(const PlayerHumanController& player, Vec3 point) const {
+    if (Flat(player.transform().Position(), point) <= kArriveRadius) return true;
+    // Standing on the mat already (it lights up under the character) counts too.
+    GameObject* target = task_.target.Get();
+    if (!target) return false;
+    for (const auto& h : player.matInputControllerList)
+        if (MatController* m = h.Get(); m && &m->gameObject() == target) return true;
+    for (const auto& h : player.matOutputControllerList)
+        if (MatOutputController* m = h.Get(); m && &m->gameObject() == target) return true;
+    if (auto* desk = target->GetComponent<CashierController>())
+        if (desk->isCashierExisted && !desk->isCashierWorkerExisted) return true;
+    return false;
+}
+
+// ================================================================ The frame
+
+void Autoplayer::BeforeFrame(Engine& engine) {
+    PlayerHumanController* player = Player();
+    if (!player || !StickOnScreen()) {
+        LiftFinger();
+        havePosition_ = false;
+        return;
+    }
+    const double now = engine.Time();
+    LearnControl(*player);
+
+    Sight sight;
+    sight.player = player;
+    sight.at = player->transform().Position();
+    sight.cash = CashOnHud(*player);
+    for (const auto& h : player->carryingObjectList)
+        if (MyObjectController* good = h.Get()) sight.carried.push_back(static_cast<int>(good->GetObjectType()));
+    sight.carryLimit = player->carryingLimit;
+
+    for (CashierController* desk : engine.FindObjectsOfType<CashierController>()) {
+        if (!desk->isUnlocked || desk->isCashierWorkerExisted) continue;
+        int waiting = 0;
+        for (const auto& c : desk->customerAgentList) waiting += c.IsAlive();
+        GameObject* spot = desk->cashierMat.Get() ? desk->cashierMat.Get() : &desk->gameObject();
+        if (waiting > 0) sight.desksWithQueue.push_back({spot, spot->transform.Position(), -1, waiting});
+    }
+    for (MatController* mat : engine.FindObjectsOfType<MatController>()) {
+        if (!mat->IsRequestingCash || !Shown(mat)) continue;
+        const int remaining = mat->RemainingAmountForCash();
+        if (remaining > 0) sight.openMats.push_back({&mat->gameObject(), mat->transform().Position(), -1, remaining});
+    }
+    for (MatCashOutputController* pile : engine.FindObjectsOfType<MatCashOutputController>()) {
+        if (!Shown(pile)) continue;
+        const CashierController* desk = pile->cashierInstance.Get();
+        const int notes = std::max(pile->GetOutputAmount(), desk ? desk->cashAmountOnDesk : 0);
+        if (notes > 0) sight.cashPiles.push_back({&pile->gameObject(), pile->transform().Position(), -1, notes});
+    }
+    if (GameManager* gm = GameManager::instance.Get())
+        if (ProgressManager* pm = gm->progressManagerInstance.Get())
+            for (const auto& h : pm->initialCashList)
+                if (GameObject* pile = h.Get(); pile && Shown(*pile))
+                    sight.looseCash.push_back({pile, pile->transform.Position(), -1, 1});
+    for (MyObjectCash* note : engine.FindObjectsOfType<MyObjectCash>())
+        if (Shown(note) && note->gameObject().Layer() == MyObjectCash::kLooseGoodsLayer)
+            sight.looseCash.push_back({&note->gameObject(), note->transform().Position(), -1, 1});
+
+    for (ShelfController* shelf : engine.FindObjectsOfType<ShelfController>()) {
+        MatShelfController* mat = shelf->matShelfInstance.Get();
+        if (!shelf->isUnlocked || !Shown(mat)) continue;
+        const int room = mat->objectTypeReq - mat->currentProgress;
+        if (room > 0)
+            sight.needs.push_back({&mat->gameObject(), mat->transform().Position(), static_cast<int>(mat->objectType), room});
+    }
+    for (MatInputController* mat : engine.FindObjectsOfType<MatInputController>()) {
+        const FactoryController* f = mat->factoryInstance.Get();
+        if (!f || !f->isUnlocked || !Shown(mat)) continue;
+        const int room = mat->objectTypeReq - mat->currentProgress;
+        if (room > 0)
+            sight.needs.push_back({&mat->gameObject(), mat->transform().Position(), static_cast<int>(mat->objectType), room});
+    }
+    for (FactoryController* f : engine.FindObjectsOfType<FactoryController>()) {
+        MatOutputController* out = f->matOutputInstance.Get();
+        if (!f->isUnlocked || !Shown(out) || out->isCashOnly) continue;
+        const int kind = static_cast<int>(f->GetOutputObjectType());
+        const int goods = out->GetOutputAmount();
+        if (goods > 0) sight.outputs.push_back({&out->gameObject(), out->transform().Position(), kind, goods});
+        else sight.growing.push_back({&out->gameObject(), out->transform().Position(), kind, 0});
+    }
+    if (sight.openMats.empty()) {
+        // The van stands where the last step put it.
+        for (MatController* mat : engine.FindObjectsOfType<MatController>())
+            if (Shown(mat) && std::strstr(mat->TypeName(), "NextStore")) sight.van = &mat->gameObject();
+    }
+
+    if (task_.goal == Goal::None || !StillWorthIt(sight, now)) {
+        task_ = Choose(sight, now);
+        path_.clear();
+        pathAt_ = -1;
+        checkAt_ = now + kStuckCheck;
+        checkDistance_ = std::numeric_limits<float>::max();
+    }
+    GameObject* target = task_.target.Get();
+    if (!target) {
+        LiftFinger();
+        return;
+    }
+    const Vec3 point = target->transform.Position();
+    if (task_.arrivedAt < 0 && Arrived(*player, point)) task_.arrivedAt = now;
+    if (task_.arrivedAt >= 0) {
+        // On the spot: stand still while the mat works, but step back onto it if pushed off.
+        if (Flat(sight.at, point) > kArriveRadius * 3 && !Arrived(*player, point)) task_.arrivedAt = -1;
+        LiftFinger();
+        if (task_.goal == Goal::Van) stoppedAtVan_ = true;
+        return;
+    }
+    Steer(engine, *player, point, now);
+}
+
+// ================================================================ Deciding
+
+Autoplayer::Task Autoplayer::Choose(const Sight& s, double now) {
+    Task t;
+    t.startedAt = now;
+    t.lastChangeAt = now;
+    auto avoided = [&](const GameObject* obj) {
+        auto it = avoidUntil_.find(obj->Id().index);
+        return it != avoidUntil_.end() && it->second > now;
+    };
+    auto nearest = [&](const std::vector<Sight::Spot>& spots, auto&& wanted) -> const Sight::Spot* {
+        const Sight::Spot* best = nullptr;
+        float bestD = std::numeric_limits<float>::max();
+        for (const Sight::Spot& spot : spots) {
+            if (avoided(spot.obj) || !wanted(spot)) continue;
+            const float d = Flat(s.at, spot.at);
+            if (d < bestD) bestD = d, best = &spot;
+        }
+        return best;
+    };
+    auto any = [](const Sight::Spot&) { return true; };
+    auto pick = [&](Goal goal, const Sight::Spot* spot) {
+        t.goal = goal;
+        t.target = Handle<GameObject>(spot->obj);
+        t.kind = spot->kind;
+        t.lastAmount = spot->amount;
+        return t;
+    };
+    const int carried = static_cast<int>(s.carried.size());
+
+    // Customers at the desk are paying now; everything else can wait a little.
+    if (const Sight::Spot* desk = nearest(s.desksWithQueue, any)) return pick(Goal::Serve, desk);
+    if (carried > 0)
+        if (const Sight::Spot* need = nearest(s.needs, [&](const Sight::Spot& n) { return s.CarriedOf(n.kind) > 0; }))
+            return pick(Goal::Deliver, need);
+    if (const Sight::Spot* mat = nearest(s.openMats, [&](const Sight::Spot& m) { return m.amount <= s.cash; }))
+        return pick(Goal::Pay, mat);
+    if (const Sight::Spot* note = nearest(s.looseCash, any)) return pick(Goal::CollectLoose, note);
+    if (const Sight::Spot* pile = nearest(s.cashPiles, [](const Sight::Spot& p) { return p.amount >= kWorthAPileTrip; }))
+        return pick(Goal::CollectPile, pile);
+
+    // Goods someone has room for, less what is already on the stack.
+    auto wanted = [&](int kind) {
+        int room = 0;
+        for (const Sight::Spot& n : s.needs)
+            if (n.kind == kind) room += n.amount;
+        return room - s.CarriedOf(kind);
+    };
+    if (carried < s.carryLimit) {
+        if (const Sight::Spot* out = nearest(s.outputs, [&](const Sight::Spot& o) { return wanted(o.kind) > 0; }))
+            return pick(Goal::PickUp, out);
+    }
+    if (const Sight::Spot* mat = nearest(s.openMats, [&](const Sight::Spot&) { return s.cash > 0; }))
+        return pick(Goal::Pay, mat);
+    if (const Sight::Spot* pile = nearest(s.cashPiles, any)) return pick(Goal::CollectPile, pile);
+    if (carried < s.carryLimit) {
+        if (const Sight::Spot* out = nearest(s.growing, [&](const Sight::Spot& o) { return wanted(o.kind) > 0; })) {
+            pick(Goal::PickUp, out);
+            return t;
+        }
+        // Nothing is needed right now: take what is ready anyway, for the next customers.
+        if (const Sight::Spot* out = nearest(s.outputs, any)) return pick(Goal::PickUp, out);
+    }
+    if (s.openMats.empty() && s.van) {
+        t.goal = Goal::Van;
+        t.target = Handle<GameObject>(s.van);
+        return t;
+    }
+    t.goal = Goal::Wait;
+    return t;
+}
+
+bool Autoplayer::StillWorthIt(const Sight& s, double now) {
+    GameObject* target = task_.target.Get();
+    if (task_.goal == Goal::Wait) return now - task_.startedAt < 1.0;
+    if (task_.goal == Goal::Van) return target && Shown(*target);
+    if (!target || !Shown(*target)) return false;
+    auto giveUp = [&] {
+        avoidUntil_[target->Id().index] = now + kAvoidFor;
+        return false;
+    };
+    if (task_.arrivedAt < 0 && now - task_.startedAt > kTaskLimit) return giveUp();
+
+    auto spotOf = [&](const std::vector<Sight::Spot>& spots) -> const Sight::Spot* {
+        for (const Sight::Spot& spot : spots)
+            if (spot.obj == target) return &spot;
+        return nullptr;
+    };
+    // Tracks what the target shows; `quiet` seconds on the spot with no change ends the task.
+    auto changing = [&](int amount, double quiet) {
+        if (amount != task_.lastAmount) {
+            task_.lastAmount = amount;
+            task_.lastChangeAt = now;
+        }
+        if (task_.arrivedAt < 0) return true;
+        return now - std::max(task_.lastChangeAt, task_.arrivedAt) < quiet;
+    };
+    const int carried = static_cast<int>(s.carried.size());
+
+    switch (task_.goal) {
+        case Goal::Serve: {
+            const Sight::Spot* desk = spotOf(s.desksWithQueue);
+            if (task_.arrivedAt >= 0 && now - task_.arrivedAt > kServeAtMost) return false;
+            // Stay a moment after the last customer paid: the next one is often on the way.
+            return changing(desk ? desk->amount : 0, 3.0) && (desk || now - task_.lastChangeAt < 3.0);
+        }
+        case Goal::Deliver: {
+            const Sight::Spot* need = spotOf(s.needs);
+            if (!need || s.CarriedOf(task_.kind) == 0) return false;
+            return changing(need->amount, 1.5);
+        }
+        case Goal::Pay: {
+            const Sight::Spot* mat = spotOf(s.openMats);
+            if (!mat || s.cash <= 0) return false;
+            // Paying starts a second after stepping on; the drain then never stops while cash lasts.
+            return changing(mat->amount, 2.5);
+        }
+        case Goal::CollectPile: {
+            const Sight::Spot* pile = spotOf(s.cashPiles);
+            return pile && changing(pile->amount, 1.5);
+        }
+        case Goal::CollectLoose: return task_.arrivedAt < 0 || now - task_.arrivedAt < 2.0 || giveUp();
+        case Goal::PickUp: {
+            if (carried >= s.carryLimit) return false;
+            const Sight::Spot* out = spotOf(s.outputs);
+            // A plot still growing is worth a short wait; a stack that grows is worth staying for.
+            return changing(carried * 1000 + (out ? out->amount : 0), out ? 1.0 : 4.0);
+        }
+        default: return false;
+    }
+}
+
+// ================================================================ The finger
+
+void Autoplayer::LearnControl(const PlayerHumanController& player) {
+    const Vec3 at = player.transform().Position();
+    if (!haveControlAngle_) {
+        // First guess from the screen: pushing up walks where the camera looks.
+        if (Camera* cam = Camera::Main()) {
+            const Vec3 f = cam->transform().Forward();
+            if (std::hypot(f.x, f.z) > 1e-3f) controlAngle_ = std::atan2(f.z, f.x) - kHalfTurn / 2;
+        }
+        haveControlAngle_ = true;
+    }
+    if (havePosition_ && fingerDown_ && lastInput_.Length() > 0.5f) {
+        const float step = Flat(at, lastPosition_);
+        bestStep_ = std::max(bestStep_ * 0.999f, step);
+        // Only a free step says how the stick turns: one along a wall or a blocked one does not.
+        if (step > 0.7f * bestStep_ && step > 1e-4f) {
+            const float seen = std::atan2(at.z - lastPosition_.z, at.x - lastPosition_.x) - std::atan2(lastInput_.y, lastInput_.x);
+            controlAngle_ = WrapAngle(controlAngle_ + 0.3f * WrapAngle(seen - controlAngle_));
+        }
+    }
+    lastPosition_ = at;
+    havePosition_ = true;
+}
+
+Vec3 Autoplayer::NextCorner(Engine& engine, Vec3 from, Vec3 to, double now) {
+    NavigationWorld* nav = engine.FindSystem<NavigationWorld>();
+    if (!nav) return to;
+    if (pathAt_ < 0 || now - pathAt_ > kPathEvery || Flat(pathGoal_, to) > 0.1f) {
+        path_.clear();
+        if (!nav->CalculatePath(from, to, path_)) path_.clear();
+        pathGoal_ = to;
+        pathAt_ = now;
+    }
+    for (const Vec3& c : path_)
+        if (Flat(c, from) > 0.3f) return Flat(c, to) < 0.05f ? to : c;
+    return to;
+}
+
+void Autoplayer::Steer(Engine& engine, const PlayerHumanController& player, Vec3 towards, double now) {
+    const Vec3 at = player.transform().Position();
+    const float distance = Flat(at, towards);
+    if (now >= checkAt_) {
+        // Little headway since the last look: walk off to one side for a moment.
+        if (distance > checkDistance_ - 0.5f && detourUntil_ < now) {
+            const float a = RandomUnit() * 2 * kHalfTurn;
+            detourDir_ = {std::cos(a), 0, std::sin(a)};
+            detourUntil_ = now + 0.6;
+            path_.clear();
+            pathAt_ = -1;
+        }
+        checkDistance_ = distance;
+        checkAt_ = now + kStuckCheck;
+    }
+    Vec3 dir;
+    if (detourUntil_ > now) {
+        dir = detourDir_;
+    } else {
+        const Vec3 corner = NextCorner(engine, at, towards, now);
+        dir = Vec3{corner.x - at.x, 0, corner.z - at.z};
+    }
+    const float len = std::hypot(dir.x, dir.z);
+    if (len < 1e-4f) {
+        LiftFinger();
+        return;
+    }
+    const float heading = std::atan2(dir.z, dir.x) - controlAngle_;
+    PushStick({std::cos(heading), std::sin(heading)});
+}
+
+void Autoplayer::PushStick(Vec2 input) {
+    Joystick* js = StickOnScreen();
+    if (!js) return;
+    UiEvents& ui = UiEvents::Current();
+    RectTransform* ring = js->background.Get();
+    if (!fingerDown_) {
+        // A free spot on the joystick's area, low on the screen where a thumb rests.
+        const float w = static_cast<float>(Camera::ScreenWidth()), h = static_cast<float>(Camera::ScreenHeight());
+        Vec2 press{w * 0.5f, h * 0.3f};
+        for (Vec2 p : {Vec2{w * 0.5f, h * 0.3f}, Vec2{w * 0.5f, h * 0.45f}, Vec2{w * 0.3f, h * 0.35f}, Vec2{w * 0.7f, h * 0.35f}}) {
+            UiRaycastHit hit = ui.Raycast(p);
+            if (hit.Hit() && hit.object->GetComponentInParent<Joystick>(true) == js) {
+                press = p;
+                break;
+            }
+        }
+        ui.PointerDown(press);
+        fingerDown_ = true;
+        fingerAt_ = press;
+    }
+    // The ring sits under where the finger went down; a dynamic ring may have been dragged along since.
+    Vec2 centre = fingerAt_;
+    if (ring && ring->gameObject().ActiveInHierarchy()) {
+        const UiRect r = ring->ScreenRect();
+        centre = r.Center();
+        if (r.Width() > 1) ringRadius_ = r.Width() * 0.5f;
+    }
+    const float radius = ringRadius_ > 1 ? ringRadius_ : 100.0f;
+    const Vec2 to = centre + input.Normalized() * (radius * 0.98f);
+    ui.PointerMove(to);
+    fingerAt_ = to;
+    lastInput_ = input.Normalized();
+}
+
+void Autoplayer::LiftFinger() {
+    if (!fingerDown_) return;
+    UiEvents::Current().PointerUp(fingerAt_);
+    fingerDown_ = false;
+    lastInput_ = {};
+}
