@@ -212,13 +212,18 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         if (room > 0)
             sight.needs.push_back({&mat->gameObject(), mat->transform().Position(), static_cast<int>(mat->objectType), room});
     }
-    for (FactoryController* f : engine.FindObjectsOfType<FactoryController>()) {
-        MatOutputController* out = f->matOutputInstance.Get();
-        if (!f->isUnlocked || !Shown(out) || out->isCashOnly) continue;
-        const int kind = static_cast<int>(f->GetOutputObjectType());
+    for (MatOutputController* out : engine.FindObjectsOfType<MatOutputController>()) {
+        if (out->isCashOnly || dynamic_cast<MatCashOutputController*>(out) || !Shown(out)) continue;
+        // A plot's, pen's or machine's mat shows what grows there; a bare mat shows what lies on it.
+        const FactoryController* f = out->GetComponentInParent<FactoryController>();
+        if (f && !f->isUnlocked) continue;
         const int goods = out->GetOutputAmount();
+        int kind = f ? static_cast<int>(f->GetOutputObjectType()) : -1;
+        if (!f && goods > 0)
+            if (MyObjectController* top = out->myObjectList.back().Get()) kind = static_cast<int>(top->GetObjectType());
+        if (kind < 0) continue;
         if (goods > 0) sight.outputs.push_back({&out->gameObject(), out->transform().Position(), kind, goods});
-        else sight.growing.push_back({&out->gameObject(), out->transform().Position(), kind, 0});
+        else if (f) sight.growing.push_back({&out->gameObject(), out->transform().Position(), kind, 0});
     }
     if (sight.openMats.empty()) {
         // The van stands where the last step put it.
@@ -394,13 +399,16 @@ void Autoplayer::LearnControl(const PlayerHumanController& player) {
         }
         haveControlAngle_ = true;
     }
-    if (havePosition_ && fingerDown_ && lastInput_.Length() > 0.5f) {
+    // The character answers the stick a frame late at most: only a stick held steady says how it turns.
+    const bool steady = lastInput_.Length() > 0.5f && heldInput_.Length() > 0.5f &&
+                        lastInput_.x * heldInput_.x + lastInput_.y * heldInput_.y > 0.995f;
+    if (havePosition_ && fingerDown_ && steady) {
         const float step = Flat(at, lastPosition_);
         bestStep_ = std::max(bestStep_ * 0.999f, step);
         // Only a free step says how the stick turns: one along a wall or a blocked one does not.
         if (step > 0.7f * bestStep_ && step > 1e-4f) {
             const float seen = std::atan2(at.z - lastPosition_.z, at.x - lastPosition_.x) - std::atan2(lastInput_.y, lastInput_.x);
-            controlAngle_ = WrapAngle(controlAngle_ + 0.3f * WrapAngle(seen - controlAngle_));
+            controlAngle_ = WrapAngle(controlAngle_ + 0.2f * WrapAngle(seen - controlAngle_));
         }
     }
     lastPosition_ = at;
@@ -416,8 +424,9 @@ Vec3 Autoplayer::NextCorner(Engine& engine, Vec3 from, Vec3 to, double now) {
         pathGoal_ = to;
         pathAt_ = now;
     }
-    for (const Vec3& c : path_)
-        if (Flat(c, from) > 0.3f) return Flat(c, to) < 0.05f ? to : c;
+    // The first corner is where the plan started; the next one not yet reached leads on.
+    for (size_t i = 1; i < path_.size(); ++i)
+        if (Flat(path_[i], from) > 0.3f || i + 1 == path_.size()) return Flat(path_[i], to) < 0.05f ? to : path_[i];
     return to;
 }
 
@@ -483,6 +492,7 @@ void Autoplayer::PushStick(Vec2 input) {
     const Vec2 to = centre + input.Normalized() * (radius * 0.98f);
     ui.PointerMove(to);
     fingerAt_ = to;
+    heldInput_ = lastInput_;
     lastInput_ = input.Normalized();
 }
 
@@ -491,4 +501,5 @@ void Autoplayer::LiftFinger() {
     UiEvents::Current().PointerUp(fingerAt_);
     fingerDown_ = false;
     lastInput_ = {};
+    heldInput_ = {};
 }

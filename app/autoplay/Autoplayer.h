@@ -72,7 +72,8 @@ private:
     // Finger state
     bool fingerDown_ = false;
     Vec2 fingerAt_;
-    Vec2 lastInput_;
+    Vec2 lastInput_;  // the stick as pushed this frame
+    Vec2 heldInput_;  // and the frame before
     float ringRadius_ = 0;
     bool haveControlAngle_ = false;
     float controlAngle_ = 0;  // world heading minus stick heading, radians, as learned by watching
