@@ -1,5 +1,7 @@
 #include "game/mart/ContentCheck.h"
 
+#include "game/stations/MatActivateController.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <algorithm>
@@ -114,7 +116,7 @@ ContentCheck::MartReport ContentCheck::CheckMart(const std::string& sceneName, i
         if (report.failures.empty()) report.failures.push_back("the chain has no step");
         return report;
     }
-    if (UnlockMatLink* first = root.front()->Mat()) {
+    if (MatActivateController* first = root.front()->Mat()) {
         report.firstPrice = first->GetPrice();
         if (report.firstPrice < 1)
             report.failures.push_back(Format("the first price is {0}: the first mat would hide itself at once",

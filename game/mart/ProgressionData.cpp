@@ -1,5 +1,7 @@
 #include "game/mart/ProgressionData.h"
 
+#include "game/stations/MatActivateController.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -30,7 +32,7 @@ GameObject* InstantiateInactive(GameObject& original, Transform& parent) {
     return copy;
 }
 
-UnlockMatLink* MatOfTemplate(const GameObject* tpl) { return tpl ? tpl->GetComponent<UnlockMatLink>() : nullptr; }
+MatActivateController* MatOfTemplate(const GameObject* tpl) { return tpl ? tpl->GetComponent<MatActivateController>() : nullptr; }
 
 void AddDistinct(std::vector<Handle<GameObject>>& list, GameObject* obj) {
     if (!obj) return;
@@ -268,7 +270,7 @@ std::vector<ProgressionDataItem*> ProgressionData::CreateProgressBranch(int x, i
             item->cost = price;
         }
 
-        UnlockMatLink* mat = item->Mat();
+        MatActivateController* mat = item->Mat();
         if (!mat) mat = BuildMat(*station, *item, y);
         if (!mat) break;
         mat->SetMatUnlocked(item->isUnlocked);
@@ -310,7 +312,7 @@ std::vector<ProgressionDataItem*> ProgressionData::CreateProgressBranch(int x, i
     // However the branch ends, its last mat shows its own station only; what its row lists is never shown.
     if (!list.empty()) {
         ProgressionDataItem* last = list.back();
-        if (UnlockMatLink* mat = last->Mat()) mat->SetObjectToActivateList({Handle<GameObject>(&last->gameObject())});
+        if (MatActivateController* mat = last->Mat()) mat->SetObjectToActivateList({Handle<GameObject>(&last->gameObject())});
         if (!lastExtras.empty()) {
             std::string names;
             for (const std::string& n : lastExtras) names += (names.empty() ? "" : ", ") + n;
@@ -321,7 +323,7 @@ std::vector<ProgressionDataItem*> ProgressionData::CreateProgressBranch(int x, i
     return list;
 }
 
-UnlockMatLink* ProgressionData::BuildMat(GameObject& station, ProgressionDataItem& item, int y) {
+MatActivateController* ProgressionData::BuildMat(GameObject& station, ProgressionDataItem& item, int y) {
     const bool upgrade = station.GetComponent<WorkerLink>() || station.GetComponent<HiredCashierLink>() ||
                          station.GetComponent<NextMartVanLink>();
     GameObject* tpl = upgrade ? matUnlockUpgradePrefab.Get() : matActivatePrefab.Get();
@@ -331,7 +333,7 @@ UnlockMatLink* ProgressionData::BuildMat(GameObject& station, ProgressionDataIte
         return nullptr;
     }
     GameObject* matObject = InstantiateInactive(*tpl, transform());
-    UnlockMatLink* mat = matObject ? matObject->GetComponent<UnlockMatLink>() : nullptr;
+    MatActivateController* mat = matObject ? matObject->GetComponent<MatActivateController>() : nullptr;
     auto* master = dynamic_cast<MasterController*>(mat);
     if (!master) {
         Error("ProgressionData: the mat template " + tpl->Name() + " is not a station (" + Where(y) + ")");
@@ -397,8 +399,8 @@ void ProgressionData::PlaceMat(GameObject& station, ProgressionDataItem& item, G
 
 void ProgressionData::LinkPredecessor(ProgressionDataItem& predecessor, ProgressionDataItem& item, int x, int y,
                                       const std::vector<std::string>& parts) {
-    UnlockMatLink* before = predecessor.Mat();
-    UnlockMatLink* mat = item.Mat();
+    MatActivateController* before = predecessor.Mat();
+    MatActivateController* mat = item.Mat();
     if (!before || !mat) return;
     GameObject& matObject = item.matActivate->gameObject();
 

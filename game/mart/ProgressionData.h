@@ -26,7 +26,7 @@
 #include "game/mart/TextArray.h"
 #include "platform/core/Engine.h"
 
-class UnlockMatLink;
+class MatActivateController;
 
 class ProgressionData : public Component {
     PLUMBURY_COMPONENT(ProgressionData, Component)
@@ -89,7 +89,7 @@ private:
     // The first mat of a fork whose marker is in (x, y), built with `parent`; null without a fork.
     GameObject* FollowBranch(int x, int y, ProgressionDataItem* parent);
     // Makes the station's mat; null (logged) when no template fits.
-    UnlockMatLink* BuildMat(GameObject& station, ProgressionDataItem& item, int y);
+    MatActivateController* BuildMat(GameObject& station, ProgressionDataItem& item, int y);
     void PlaceMat(GameObject& station, ProgressionDataItem& item, GameObject& mat);
     // Paying the predecessor shows its station, this row's mat, a fork's first mat, this row's tagged
     // objects, then what it showed before.

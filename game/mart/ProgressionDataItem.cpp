@@ -1,5 +1,7 @@
 #include "game/mart/ProgressionDataItem.h"
 
+#include "game/stations/MatActivateController.h"
+
 #include "game/mart/ProgressLinks.h"
 
 PLUMBURY_REGISTER_COMPONENT(ProgressionDataItem)
@@ -12,11 +14,11 @@ void ProgressionDataItem::Fields(FieldVisitor& v) {
     v("matActivate", matActivate);
 }
 
-UnlockMatLink* ProgressionDataItem::Mat() const { return dynamic_cast<UnlockMatLink*>(matActivate.Get()); }
+MatActivateController* ProgressionDataItem::Mat() const { return dynamic_cast<MatActivateController*>(matActivate.Get()); }
 
 void ProgressionDataItem::Unlock() {
     isUnlocked = true;
-    UnlockMatLink* mat = Mat();
+    MatActivateController* mat = Mat();
     if (!mat) return;
     mat->SetMatUnlocked(true);
     GameObject& obj = matActivate->gameObject();

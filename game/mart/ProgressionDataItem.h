@@ -6,7 +6,7 @@
 #include "game/mart/MasterController.h"
 #include "platform/core/Engine.h"
 
-class UnlockMatLink;
+class MatActivateController;
 
 class ProgressionDataItem : public Component {
     PLUMBURY_COMPONENT(ProgressionDataItem, Component)
@@ -27,5 +27,5 @@ public:
     void Unlock();
 
     // The mat seen as an unlock mat; null before it is built.
-    UnlockMatLink* Mat() const;
+    MatActivateController* Mat() const;
 };
