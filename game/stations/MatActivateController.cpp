@@ -277,10 +277,14 @@ void MatActivateController::ActivateObject(GameObject* theActivator, float anyDe
     _theActivator = theActivator;
     AnimDelay = anyDelay;
     if (PrerequisitesCompleted()) {
+        // Shown first: a mat that was never active loads its record in its creation step, which must not
+        // undo the unlock.
+        Handle<MatActivateController> self(this);
+        gameObject().SetActive(true);
+        if (!self) return;
         isUnlocked = true;
         masterIsUnlocked = true;
         masterIsCompletedAndShouldBeTurnedOff = isCompletedAndShouldBeTurnedOff;
-        gameObject().SetActive(true);
         if (waitingForPrerequisites_) {
             EventManager::StopListening(kCompletedEvent, this, &MatActivateController::RetryActivate);
             waitingForPrerequisites_ = false;

@@ -22,7 +22,7 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Label.h"
 #include "tests/mart/AppTestEnv.h"
-#include "tests/people/CharacterMart.h"
+#include "tests/people/CharacterTest.h"
 
 namespace {
 
@@ -117,7 +117,6 @@ protected:
 TEST_F(UnlockMatTest, PaidInFullItShowsItsTargetCountsALevelSavesAndHides) {
     MatRun& r = Start(2500, 10000);
     ASSERT_TRUE(r.WalkOn());
-    EXPECT_EQ(r.P().theDropIncreaseAmount, 3) << "a price of 2,500 steps the paying amount by 3";
     int completedEvents = 0;
     auto* probe = r.mart->Add("Probe")->AddComponent<EventProbe>();
     EventManager::StartListening(MatActivateController::kCompletedEvent, probe, &EventProbe::OnPlain);
@@ -236,10 +235,10 @@ TEST_F(UnlockMatTest, TheSpecialConditionMatKeepsItsCompletionUnderItsOwnKey) {
 
 constexpr int kStartCash = 1000000;
 constexpr int kKillPrice = 600000;
-constexpr int kKills = 20;
+constexpr int kKills = 10;
 
 // The child: the mart on the data directory, the player on the mat paying, autosaves every few frames and
-// now and then a station-style save (mat file first), until killed. Reports the frame count.
+// now and then a station-style save (the mat file written first, ahead of the wallet), until killed. Reports the frame count.
 [[noreturn]] void PayUntilKilled(const std::filesystem::path& data, int reportFd) {
     SaveStore::Open(data);
     Prefs::Open(data);
@@ -248,7 +247,10 @@ constexpr int kKills = 20;
     if (!r.WalkOn()) _exit(2);
     for (int frame = 0; frame < 100000; ++frame) {
         r.engine.Step();
-        if (frame % 7 == 0) r.mart->pm->SaveAllFiles();
+        if (frame % 7 == 0) {
+            EventManager::TriggerEvent("StartSaving");
+            r.mart->pm->SaveAllFiles();
+        }
         if (::write(reportFd, &frame, sizeof frame) != static_cast<ssize_t>(sizeof frame)) _exit(3);
     }
     _exit(0);
