@@ -9,13 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "game/mart/GameManager.h"
-#include "game/mart/ProgressLinks.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/SceneTypes.h"
 #include "game/people/CustomerManager.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/stations/CashierController.h"
 #include "game/stations/FactoryController.h"
+#include "game/stations/MatActivateController.h"
 #include "game/stations/ShelfController.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/core/Engine.h"
@@ -46,12 +46,14 @@ nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
     const RunReport::Tally& t = RunReport::Counters();
 
     int matsCompleted = 0, matsTotal = 0;
+    long long paidIntoMats = 0;
     nlohmann::ordered_json stations = nlohmann::ordered_json::array();
     if (pm) {
         for (const auto& h : pm->matActivateList)
-            if (const auto* mat = dynamic_cast<const UnlockMatLink*>(h.Get())) {
+            if (const auto* mat = dynamic_cast<const MatActivateController*>(h.Get())) {
                 ++matsTotal;
                 matsCompleted += mat->IsMatCompleted();
+                paidIntoMats += mat->IsMatCompleted() ? mat->GetPrice() : mat->GetCurrentProgress();
             }
         for (const auto& h : pm->factoryList)
             if (const FactoryController* f = h.Get(); f && f->isUnlocked) stations.push_back(f->gameObject().Name());
@@ -77,6 +79,7 @@ nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
     j["stations"] = stations;
     j["matsCompleted"] = matsCompleted;
     j["mats"] = matsTotal;
+    j["paidIntoMats"] = paidIntoMats;
     j["customersServed"] = director ? director->numberOfCustomerServed : 0;
     j["itemsSold"] = director ? director->numberOfItemsSold : 0;
     j["cashCollected"] = t.cashCollected;
