@@ -103,8 +103,10 @@ int App::RunHeadless(Engine& engine) {
     int64_t frames = 0;
     std::unique_ptr<Autoplayer> autoplayer;
     if (options_.autoplay) autoplayer = std::make_unique<Autoplayer>(options_.seed);
-    // Without --seconds a headless run goes on until it is stopped.
-    while (!stopRequested && (!options_.seconds || static_cast<double>(frames) * step + 1e-9 < *options_.seconds)) {
+    // Without --seconds a headless run goes on until it is stopped; an autoplayed one also ends once the
+    // mart is done and the scripted player stands at the van.
+    while (!stopRequested && (!options_.seconds || static_cast<double>(frames) * step + 1e-9 < *options_.seconds) &&
+           !(autoplayer && autoplayer->StoppedAtVan())) {
         if (autoplayer) autoplayer->BeforeFrame(engine);
         engine.Step(step);
         RunReport::WatchFrame();
