@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 
@@ -24,6 +25,8 @@
 #include "game/stations/MatOutputController.h"
 #include "game/stations/MatShelfController.h"
 #include "game/stations/ShelfController.h"
+#include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -70,6 +73,7 @@ struct Autoplayer::Sight {
         int kind = -1;
         int amount = 0;  // goods or notes there, or room left, or cash still asked
     };
+    std::vector<Spot> desks;
     std::vector<Spot> desksWithQueue;
     std::vector<Spot> openMats;     // unlock mats still asking for cash
     std::vector<Spot> cashPiles;    // desk piles with notes
@@ -80,6 +84,13 @@ struct Autoplayer::Sight {
     GameObject* van = nullptr;
 
     int CarriedOf(int kind) const { return static_cast<int>(std::count(carried.begin(), carried.end(), kind)); }
+    // Goods of a kind someone has room for, less what is already on the stack.
+    int Wanted(int kind) const {
+        int room = 0;
+        for (const Spot& n : needs)
+            if (n.kind == kind) room += n.amount;
+        return room - CarriedOf(kind);
+    }
 };
 
 Autoplayer::Autoplayer(uint64_t seed) : rng_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
@@ -177,6 +188,7 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         for (const auto& c : desk->customerAgentList) waiting += c.IsAlive();
         GameObject* spot = desk->cashierMat.Get() ? desk->cashierMat.Get() : &desk->gameObject();
         if (waiting > 0) sight.desksWithQueue.push_back({spot, spot->transform.Position(), -1, waiting});
+        if (Shown(*spot)) sight.desks.push_back({spot, spot->transform.Position(), -1, waiting});
     }
     for (MatController* mat : engine.FindObjectsOfType<MatController>()) {
         if (!mat->IsRequestingCash || !Shown(mat)) continue;
@@ -232,7 +244,13 @@ void Autoplayer::BeforeFrame(Engine& engine) {
     }
 
     if (task_.goal == Goal::None || !StillWorthIt(sight, now)) {
+        const Goal was = task_.goal;
         task_ = Choose(sight, now);
+        if (task_.goal != was || task_.goal != Goal::Wait) {
+            const GameObject* t = task_.target.Get();
+            Log::Info(Format("autoplay {0:0.0}s: {1} {2} (cash {3}, carrying {4})", now, GoalName(task_.goal),
+                             t ? t->Name() : std::string(), sight.cash, static_cast<int>(sight.carried.size())));
+        }
         path_.clear();
         pathAt_ = -1;
         checkAt_ = now + kStuckCheck;
@@ -244,6 +262,8 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         return;
     }
     const Vec3 point = target->transform.Position();
+    if (getenv("APDBG") && engine.FrameCount() % 120 == 0)
+        Log::Info(Format("  at {0:0.00},{1:0.00} target {2:0.00},{3:0.00} arrived {4:0.0} carrying {5} limit {6}", sight.at.x, sight.at.z, point.x, point.z, task_.arrivedAt, static_cast<int>(sight.carried.size()), sight.carryLimit));
     if (task_.arrivedAt < 0 && Arrived(*player, point)) task_.arrivedAt = now;
     if (task_.arrivedAt >= 0) {
         // On the spot: stand still while the mat works, but step back onto it if pushed off.
@@ -296,13 +316,7 @@ Autoplayer::Task Autoplayer::Choose(const Sight& s, double now) {
     if (const Sight::Spot* pile = nearest(s.cashPiles, [](const Sight::Spot& p) { return p.amount >= kWorthAPileTrip; }))
         return pick(Goal::CollectPile, pile);
 
-    // Goods someone has room for, less what is already on the stack.
-    auto wanted = [&](int kind) {
-        int room = 0;
-        for (const Sight::Spot& n : s.needs)
-            if (n.kind == kind) room += n.amount;
-        return room - s.CarriedOf(kind);
-    };
+    auto wanted = [&](int kind) { return s.Wanted(kind); };
     if (carried < s.carryLimit) {
         if (const Sight::Spot* out = nearest(s.outputs, [&](const Sight::Spot& o) { return wanted(o.kind) > 0; }))
             return pick(Goal::PickUp, out);
@@ -315,21 +329,21 @@ Autoplayer::Task Autoplayer::Choose(const Sight& s, double now) {
             pick(Goal::PickUp, out);
             return t;
         }
-        // Nothing is needed right now: take what is ready anyway, for the next customers.
-        if (const Sight::Spot* out = nearest(s.outputs, any)) return pick(Goal::PickUp, out);
     }
     if (s.openMats.empty() && s.van) {
         t.goal = Goal::Van;
         t.target = Handle<GameObject>(s.van);
         return t;
     }
+    // Nothing to do: wait at a desk, where the next customer will pay.
     t.goal = Goal::Wait;
+    if (const Sight::Spot* desk = nearest(s.desks, any)) t.target = Handle<GameObject>(desk->obj);
     return t;
 }
 
 bool Autoplayer::StillWorthIt(const Sight& s, double now) {
     GameObject* target = task_.target.Get();
-    if (task_.goal == Goal::Wait) return now - task_.startedAt < 1.0;
+    if (task_.goal == Goal::Wait) return now - task_.startedAt < 1.0 || (task_.arrivedAt < 0 && now - task_.startedAt < 10.0);
     if (task_.goal == Goal::Van) return target && Shown(*target);
     if (!target || !Shown(*target)) return false;
     auto giveUp = [&] {
@@ -379,9 +393,11 @@ bool Autoplayer::StillWorthIt(const Sight& s, double now) {
         case Goal::CollectLoose: return task_.arrivedAt < 0 || now - task_.arrivedAt < 2.0 || giveUp();
         case Goal::PickUp: {
             if (carried >= s.carryLimit) return false;
+            if (s.Wanted(task_.kind) <= 0) return false;
             const Sight::Spot* out = spotOf(s.outputs);
-            // A plot still growing is worth a short wait; a stack that grows is worth staying for.
-            return changing(carried * 1000 + (out ? out->amount : 0), out ? 1.0 : 4.0);
+            // A plot still growing is worth a short wait with empty hands; with goods to take away, go.
+            const double quiet = out ? 1.0 : (s.CarriedOf(task_.kind) > 0 ? 0.3 : 4.0);
+            return changing(carried * 1000 + (out ? out->amount : 0), quiet);
         }
         default: return false;
     }
