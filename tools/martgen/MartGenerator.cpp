@@ -190,7 +190,10 @@ GeneratedMart MartGenerator::Generate(const MartDescription& mart, bool withChai
         gm["components"] = Json::array({Json{{"type", "GameManager"},
                                              {"fields", Json{{"itemPool", Ref("ItemPool")},
                                                              {"factoryUIPrefab", "tpl:FactoryUI"},
-                                                             {"canvasWorldPrefab", "tpl:WorldCanvas"}}}}});
+                                                             {"canvasWorldPrefab", "tpl:WorldCanvas"},
+                                                             {"matActivateUIPrefab", "tpl:MatActivateUI"},
+                                                             // By billboard kind: skill upgrade, ads, unlock worker.
+                                                             {"cwCommUIList", Json::array({nullptr, nullptr, "tpl:UnlockWorkerUI"})}}}}});
         roots.push_back(gm);
     }
     {
