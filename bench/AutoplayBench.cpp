@@ -1,75 +1,58 @@
-// The first mart from a fresh start, headless at the fixed step: twenty game minutes played by the scripted
-// player, beside the same mart left alone, each as game seconds per wall second.
+// The first mart from a fresh data directory, headless at the fixed step, as the executable runs it: twenty
+// game minutes played by the scripted player, beside the same mart left alone, each as game seconds per wall
+// second. The report of each run says it ran the whole time, and the autoplayed one that it played.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
-
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/autoplay/Autoplayer.h"
-#include "game/mart/StartOrder.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/scenes/Scenes.h"
-#include "platform/storage/DataDir.h"
-#include "platform/storage/Prefs.h"
-#include "platform/storage/SaveStore.h"
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 namespace fs = std::filesystem;
 
 constexpr double kGameSeconds = 20 * 60;
 
-// Game seconds per wall second of one run of the first mart from a fresh data directory.
-double RunFirstMart(bool autoplay, int run) {
-    const fs::path dir = fs::temp_directory_path() / ("plumbury-bench-" + std::to_string(::getpid()) + "-" + std::to_string(run));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    DataDir::Set(dir);
-    SaveStore::Open(dir);
-    Prefs::Open(dir);
+void RunFirstMart(benchmark::State& state, bool autoplay) {
+    const fs::path dir = fs::temp_directory_path() / ("plumbury-bench-" + std::to_string(::getpid()));
     double rate = 0;
-    {
-        Engine engine(EngineOptions{.seed = 1});
-        Prefs::Instance().SetInt("LastSceneIndex_V15", Scenes::IndexOf("Store1"));
-        ApplyStartOrder(engine);
-        Scenes::LoadScene(0);
-        std::unique_ptr<Autoplayer> bot = autoplay ? std::make_unique<Autoplayer>(1) : nullptr;
-        const double step = engine.FixedStep();
-        const auto frames = static_cast<int64_t>(kGameSeconds / step);
+    nlohmann::json report;
+    for (auto _ : state) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string cmd = std::string(PLUMBURY_BINARY) + " --headless --scene Store1 --seed 1 --seconds " +
+                                std::to_string(static_cast<int>(kGameSeconds)) + (autoplay ? " --autoplay" : "") +
+                                " --data-dir '" + (dir / "data").string() + "' --report '" +
+                                (dir / "report.json").string() + "' >/dev/null 2>&1";
         const auto start = std::chrono::steady_clock::now();
-        for (int64_t i = 0; i < frames; ++i) {
-            if (bot) bot->BeforeFrame(engine);
-            engine.Step(step);
-        }
+        const int status = std::system(cmd.c_str());
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        rate = kGameSeconds / took.count();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        std::ifstream in(dir / "report.json");
+        report = nlohmann::json::parse(in, nullptr, false);
+        rate = report.value("gameSeconds", 0.0) / took.count();
     }
-    SaveStore::Open({});
     fs::remove_all(dir);
-    return rate;
+    if (autoplay && report.value("matsCompleted", 0) == 0) state.SkipWithError("the scripted player unlocked nothing");
+    state.counters["game_s_per_wall_s"] = rate;
+    state.counters["mats"] = report.value("matsCompleted", 0);
+    state.counters["customers"] = report.value("customersServed", 0);
 }
 
-void BM_FirstMartLeftAlone(benchmark::State& state) {
-    Log::SetQuiet(true);
-    int run = 0;
-    double rate = 0;
-    for (auto _ : state) rate = RunFirstMart(false, run++);
-    state.counters["game_s_per_wall_s"] = rate;
-}
+void BM_FirstMartLeftAlone(benchmark::State& state) { RunFirstMart(state, false); }
 BENCHMARK(BM_FirstMartLeftAlone)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_FirstMartAutoplayed(benchmark::State& state) {
-    Log::SetQuiet(true);
-    int run = 100;
-    double rate = 0;
-    for (auto _ : state) rate = RunFirstMart(true, run++);
-    state.counters["game_s_per_wall_s"] = rate;
-}
+void BM_FirstMartAutoplayed(benchmark::State& state) { RunFirstMart(state, true); }
 BENCHMARK(BM_FirstMartAutoplayed)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 

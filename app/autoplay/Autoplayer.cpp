@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <cstdlib>
 #include <limits>
 #include <numbers>
 
@@ -41,6 +40,7 @@ constexpr double kAvoidFor = 20;          // seconds a given-up target is left a
 constexpr double kPathEvery = 0.5;        // seconds between two path plans to the same target
 constexpr double kStuckCheck = 1.5;       // seconds between two progress checks on the way
 constexpr double kServeAtMost = 25;       // seconds at a desk before looking around again
+constexpr double kLookEvery = 0.1;        // seconds between two looks around the mart
 constexpr int kWorthAPileTrip = 5;        // notes on a desk worth a trip when other work waits
 
 float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -94,6 +94,7 @@ struct Autoplayer::Sight {
 };
 
 Autoplayer::Autoplayer(uint64_t seed) : rng_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+Autoplayer::~Autoplayer() = default;
 
 uint64_t Autoplayer::NextRandom() {
     uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
@@ -164,24 +165,26 @@ bool Autoplayer::Arrived(const PlayerHumanController& player, Vec3 point) const 
 
 // ================================================================ The frame
 
-void Autoplayer::BeforeFrame(Engine& engine) {
-    PlayerHumanController* player = Player();
-    if (!player || !StickOnScreen()) {
-        LiftFinger();
-        havePosition_ = false;
-        return;
-    }
-    const double now = engine.Time();
-    LearnControl(*player);
-
-    Sight sight;
-    sight.player = player;
-    sight.at = player->transform().Position();
-    sight.cash = CashOnHud(*player);
-    for (const auto& h : player->carryingObjectList)
+void Autoplayer::LookAtPlayer(const PlayerHumanController& player, Sight& sight) {
+    sight.player = const_cast<PlayerHumanController*>(&player);
+    sight.at = player.transform().Position();
+    sight.cash = CashOnHud(player);
+    sight.carried.clear();
+    for (const auto& h : player.carryingObjectList)
         if (MyObjectController* good = h.Get()) sight.carried.push_back(static_cast<int>(good->GetObjectType()));
-    sight.carryLimit = player->carryingLimit;
+    sight.carryLimit = player.carryingLimit;
+}
 
+void Autoplayer::LookAround(Engine& engine, Sight& sight) {
+    sight.desks.clear();
+    sight.desksWithQueue.clear();
+    sight.openMats.clear();
+    sight.cashPiles.clear();
+    sight.looseCash.clear();
+    sight.needs.clear();
+    sight.outputs.clear();
+    sight.growing.clear();
+    sight.van = nullptr;
     for (CashierController* desk : engine.FindObjectsOfType<CashierController>()) {
         if (!desk->isUnlocked || desk->isCashierWorkerExisted) continue;
         int waiting = 0;
@@ -243,7 +246,34 @@ void Autoplayer::BeforeFrame(Engine& engine) {
             if (Shown(mat) && std::strstr(mat->TypeName(), "NextStore")) sight.van = &mat->gameObject();
     }
 
+}
+
+
+void Autoplayer::BeforeFrame(Engine& engine) {
+    PlayerHumanController* player = Player();
+    if (!player || !StickOnScreen()) {
+        LiftFinger();
+        havePosition_ = false;
+        return;
+    }
+    const double now = engine.Time();
+    LearnControl(*player);
+
+    // The character, its stack and the counter every frame; the rest of the mart ten times a second, and
+    // afresh before every choice.
+    if (!sight_) sight_ = std::make_unique<Sight>();
+    Sight& sight = *sight_;
+    LookAtPlayer(*player, sight);
+    bool fresh = false;
+    if (now >= nextLookAt_ || now < lookedAt_) {
+        LookAround(engine, sight);
+        lookedAt_ = now;
+        nextLookAt_ = now + kLookEvery;
+        fresh = true;
+    }
+
     if (task_.goal == Goal::None || !StillWorthIt(sight, now)) {
+        if (!fresh) LookAround(engine, sight);
         const Goal was = task_.goal;
         task_ = Choose(sight, now);
         if (task_.goal != was || task_.goal != Goal::Wait) {
@@ -262,8 +292,6 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         return;
     }
     const Vec3 point = target->transform.Position();
-    if (getenv("APDBG") && engine.FrameCount() % 120 == 0)
-        Log::Info(Format("  at {0:0.00},{1:0.00} target {2:0.00},{3:0.00} arrived {4:0.0} carrying {5} limit {6}", sight.at.x, sight.at.z, point.x, point.z, task_.arrivedAt, static_cast<int>(sight.carried.size()), sight.carryLimit));
     if (task_.arrivedAt < 0 && Arrived(*player, point)) task_.arrivedAt = now;
     if (task_.arrivedAt >= 0) {
         // On the spot: stand still while the mat works, but step back onto it if pushed off.

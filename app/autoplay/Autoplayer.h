@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class PlayerHumanController;
 class Autoplayer {
 public:
     explicit Autoplayer(uint64_t seed);
+    ~Autoplayer();
 
     // Looks, decides and queues this frame's finger input.
     void BeforeFrame(Engine& engine);
@@ -48,6 +50,8 @@ private:
     static PlayerHumanController* Player();
     static Joystick* StickOnScreen();
     static int CashOnHud(const PlayerHumanController& player);
+    static void LookAtPlayer(const PlayerHumanController& player, Sight& sight);
+    static void LookAround(Engine& engine, Sight& sight);
 
     // Deciding
     Task Choose(const Sight& sight, double now);
@@ -66,6 +70,9 @@ private:
 
     uint64_t rng_;
     Task task_;
+    std::unique_ptr<Sight> sight_;
+    double lookedAt_ = 0;
+    double nextLookAt_ = 0;
     bool stoppedAtVan_ = false;
     std::map<uint32_t, double> avoidUntil_;  // targets given up on, by object id, until that time
 
