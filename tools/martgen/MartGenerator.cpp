@@ -192,6 +192,9 @@ GeneratedMart MartGenerator::Generate(const MartDescription& mart, bool withChai
                                                              {"factoryUIPrefab", "tpl:FactoryUI"},
                                                              {"canvasWorldPrefab", "tpl:WorldCanvas"},
                                                              {"matActivateUIPrefab", "tpl:MatActivateUI"},
+                                                             // By effect kind: small, big, thief, huge, none, confetti.
+                                                             {"particleList", Json::array({"tpl:EffectSmall", "tpl:EffectBig", "tpl:EffectThief",
+                                                                                           "tpl:EffectHuge", "tpl:EffectNone", "tpl:EffectConfetti"})},
                                                              // By billboard kind: skill upgrade, ads, unlock worker.
                                                              {"cwCommUIList", Json::array({nullptr, nullptr, "tpl:UnlockWorkerUI"})}}}}});
         roots.push_back(gm);
