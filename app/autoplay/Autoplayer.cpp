@@ -40,6 +40,7 @@ constexpr double kAvoidFor = 20;          // seconds a given-up target is left a
 constexpr double kPathEvery = 0.5;        // seconds between two path plans to the same target
 constexpr double kStuckCheck = 1.5;       // seconds between two progress checks on the way
 constexpr double kServeAtMost = 25;       // seconds at a desk before looking around again
+constexpr double kAllPaidAfter = 5;       // seconds with no open mat after which the mart is done
 constexpr double kLookEvery = 0.1;        // seconds between two looks around the mart
 constexpr int kWorthAPileTrip = 5;        // notes on a desk worth a trip when other work waits
 
@@ -82,6 +83,7 @@ struct Autoplayer::Sight {
     std::vector<Spot> outputs;      // producers' output mats: kind, goods waiting
     std::vector<Spot> growing;      // producers' output mats, empty, of a kind someone needs
     GameObject* van = nullptr;
+    bool allPaid = false;  // no mat has asked for cash for a while
 
     int CarriedOf(int kind) const { return static_cast<int>(std::count(carried.begin(), carried.end(), kind)); }
     // Goods of a kind someone has room for, less what is already on the stack.
@@ -241,11 +243,16 @@ void Autoplayer::LookAround(Engine& engine, Sight& sight) {
         else if (f) sight.growing.push_back({&out->gameObject(), out->transform().Position(), kind, 0});
     }
     if (sight.openMats.empty()) {
-        // The van stands where the last step put it.
+        // The van shows up with the mart's last step.
         for (MatController* mat : engine.FindObjectsOfType<MatController>())
             if (Shown(mat) && std::strstr(mat->TypeName(), "NextStore")) sight.van = &mat->gameObject();
+        if (GameManager* gm = GameManager::instance.Get(); gm && !sight.van)
+            if (ProgressManager* pm = gm->progressManagerInstance.Get())
+                for (const auto& child : pm->gameObject().Children()) {
+                    GameObject& station = *child;
+                    if (Shown(station) && station.Name().find("Van") != std::string::npos) sight.van = &station;
+                }
     }
-
 }
 
 
@@ -271,6 +278,9 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         nextLookAt_ = now + kLookEvery;
         fresh = true;
     }
+    // A new mat takes a moment to grow in after the last one is paid: only a long quiet means none is left.
+    if (!sight.openMats.empty()) lastOpenMatAt_ = now, sawAMat_ = true;
+    sight.allPaid = sawAMat_ && sight.openMats.empty() && now - lastOpenMatAt_ > kAllPaidAfter;
 
     if (task_.goal == Goal::None || !StillWorthIt(sight, now)) {
         if (!fresh) LookAround(engine, sight);
@@ -291,11 +301,20 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         LiftFinger();
         return;
     }
-    const Vec3 point = target->transform.Position();
-    if (task_.arrivedAt < 0 && Arrived(*player, point)) task_.arrivedAt = now;
+    Vec3 point = target->transform.Position();
+    if (task_.goal == Goal::Van) {
+        // The van stands on the floor as an obstacle: walk up beside it.
+        if (NavigationWorld* nav = engine.FindSystem<NavigationWorld>()) {
+            Vec3 beside;
+            if (nav->ClosestPoint(point, beside, {8, 4, 8})) point = beside;
+        }
+    }
+    if (task_.arrivedAt < 0 && (Arrived(*player, point) || (task_.goal == Goal::Van && Flat(sight.at, point) < 1.5f)))
+        task_.arrivedAt = now;
     if (task_.arrivedAt >= 0) {
         // On the spot: stand still while the mat works, but step back onto it if pushed off.
-        if (Flat(sight.at, point) > kArriveRadius * 3 && !Arrived(*player, point)) task_.arrivedAt = -1;
+        if (task_.goal != Goal::Van && Flat(sight.at, point) > kArriveRadius * 3 && !Arrived(*player, point))
+            task_.arrivedAt = -1;
         LiftFinger();
         if (task_.goal == Goal::Van) stoppedAtVan_ = true;
         return;
@@ -333,6 +352,12 @@ Autoplayer::Task Autoplayer::Choose(const Sight& s, double now) {
     };
     const int carried = static_cast<int>(s.carried.size());
 
+    // Every step is paid and the van is there: the mart is done.
+    if (s.allPaid && s.van) {
+        t.goal = Goal::Van;
+        t.target = Handle<GameObject>(s.van);
+        return t;
+    }
     // Customers at the desk are paying now; everything else can wait a little.
     if (const Sight::Spot* desk = nearest(s.desksWithQueue, any)) return pick(Goal::Serve, desk);
     if (carried > 0)
@@ -357,11 +382,6 @@ Autoplayer::Task Autoplayer::Choose(const Sight& s, double now) {
             pick(Goal::PickUp, out);
             return t;
         }
-    }
-    if (s.openMats.empty() && s.van) {
-        t.goal = Goal::Van;
-        t.target = Handle<GameObject>(s.van);
-        return t;
     }
     // Nothing to do: wait at a desk, where the next customer will pay.
     t.goal = Goal::Wait;

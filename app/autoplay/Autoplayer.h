@@ -74,6 +74,8 @@ private:
     double lookedAt_ = 0;
     double nextLookAt_ = 0;
     bool stoppedAtVan_ = false;
+    double lastOpenMatAt_ = 0;
+    bool sawAMat_ = false;
     std::map<uint32_t, double> avoidUntil_;  // targets given up on, by object id, until that time
 
     // Finger state
