@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 
@@ -41,6 +43,7 @@ constexpr double kPathEvery = 0.5;        // seconds between two path plans to t
 constexpr double kStuckCheck = 1.5;       // seconds between two progress checks on the way
 constexpr double kServeAtMost = 25;       // seconds at a desk before looking around again
 constexpr double kAllPaidAfter = 5;       // seconds with no open mat after which the mart is done
+constexpr float kKeepOff = 3.2f;          // how far from an unwanted output mat's centre to stay
 constexpr double kLookEvery = 0.1;        // seconds between two looks around the mart
 constexpr int kWorthAPileTrip = 5;        // notes on a desk worth a trip when other work waits
 
@@ -82,6 +85,7 @@ struct Autoplayer::Sight {
     std::vector<Spot> needs;        // shelves and machine inputs with room: kind, room
     std::vector<Spot> outputs;      // producers' output mats: kind, goods waiting
     std::vector<Spot> growing;      // producers' output mats, empty, of a kind someone needs
+    std::vector<Spot> avoid;        // output mats holding goods
     GameObject* van = nullptr;
     bool allPaid = false;  // no mat has asked for cash for a while
 
@@ -186,6 +190,7 @@ void Autoplayer::LookAround(Engine& engine, Sight& sight) {
     sight.needs.clear();
     sight.outputs.clear();
     sight.growing.clear();
+    sight.avoid.clear();
     sight.van = nullptr;
     for (CashierController* desk : engine.FindObjectsOfType<CashierController>()) {
         if (!desk->isUnlocked || desk->isCashierWorkerExisted) continue;
@@ -222,13 +227,34 @@ void Autoplayer::LookAround(Engine& engine, Sight& sight) {
         if (room > 0)
             sight.needs.push_back({&mat->gameObject(), mat->transform().Position(), static_cast<int>(mat->objectType), room});
     }
+    // A machine's or pen's input is worth feeding only while what it makes is wanted on a shelf, directly or
+    // through the next machine; goods fed to a stalled machine would only fill the stack.
+    struct Input {
+        MatInputController* mat;
+        int kind, room, product, ready;
+    };
+    std::vector<Input> inputs;
     for (MatInputController* mat : engine.FindObjectsOfType<MatInputController>()) {
         const FactoryController* f = mat->factoryInstance.Get();
         if (!f || !f->isUnlocked || !Shown(mat)) continue;
-        const int room = mat->objectTypeReq - mat->currentProgress;
-        if (room > 0)
-            sight.needs.push_back({&mat->gameObject(), mat->transform().Position(), static_cast<int>(mat->objectType), room});
+        const MatOutputController* out = f->matOutputInstance.Get();
+        inputs.push_back({mat, static_cast<int>(mat->objectType), mat->objectTypeReq - mat->currentProgress,
+                          static_cast<int>(f->GetOutputObjectType()), out ? out->GetOutputAmount() : 0});
     }
+    std::function<int(int, int)> demand = [&](int kind, int depth) {
+        int wanted = 0;
+        for (const Sight::Spot& n : sight.needs)
+            if (n.kind == kind) wanted += n.amount;
+        if (depth < 3)
+            for (const Input& in : inputs)
+                if (in.kind == kind && in.room > 0 && demand(in.product, depth + 1) > in.ready) wanted += in.room;
+        return wanted;
+    };
+    std::vector<Sight::Spot> fed;
+    for (const Input& in : inputs)
+        if (in.room > 0 && demand(in.product, 1) > in.ready)
+            fed.push_back({&in.mat->gameObject(), in.mat->transform().Position(), in.kind, in.room});
+    sight.needs.insert(sight.needs.end(), fed.begin(), fed.end());
     for (MatOutputController* out : engine.FindObjectsOfType<MatOutputController>()) {
         if (out->isCashOnly || dynamic_cast<MatCashOutputController*>(out) || !Shown(out)) continue;
         // A plot's, pen's or machine's mat shows what grows there; a bare mat shows what lies on it.
@@ -240,6 +266,8 @@ void Autoplayer::LookAround(Engine& engine, Sight& sight) {
             if (MyObjectController* top = out->myObjectList.back().Get()) kind = static_cast<int>(top->GetObjectType());
         if (kind < 0) continue;
         if (goods > 0) sight.outputs.push_back({&out->gameObject(), out->transform().Position(), kind, goods});
+        // Stepping on an output mat takes its goods: walk around the ones not wanted.
+        if (goods > 0) sight.avoid.push_back({&out->gameObject(), out->transform().Position(), kind, goods});
         else if (f) sight.growing.push_back({&out->gameObject(), out->transform().Position(), kind, 0});
     }
     if (sight.openMats.empty()) {
@@ -288,8 +316,11 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         task_ = Choose(sight, now);
         if (task_.goal != was || task_.goal != Goal::Wait) {
             const GameObject* t = task_.target.Get();
-            Log::Info(Format("autoplay {0:0.0}s: {1} {2} (cash {3}, carrying {4})", now, GoalName(task_.goal),
-                             t ? t->Name() : std::string(), sight.cash, static_cast<int>(sight.carried.size())));
+            std::string stack;
+            for (int kind : sight.carried) stack += std::string(stack.empty() ? "" : " ") + EnumName(static_cast<MyObjectType>(kind));
+            Log::Info(Format("autoplay {0:0.0}s: {1} {2} (cash {3}, carrying [{4}])", now, GoalName(task_.goal),
+                             t ? t->Name() : std::string(), sight.cash, stack));
+            if (std::getenv("APDBG")) for (const auto& n : sight.needs) Log::Info(Format("   need {0} {1} room {2} at {3:0.0},{4:0.0}", n.obj->Parent() ? n.obj->Parent()->Name() : std::string(), EnumName(static_cast<MyObjectType>(n.kind)), n.amount, n.at.x, n.at.z));
         }
         path_.clear();
         pathAt_ = -1;
@@ -521,6 +552,17 @@ void Autoplayer::Steer(Engine& engine, const PlayerHumanController& player, Vec3
         LiftFinger();
         return;
     }
+    // Keep off output mats on the way (their goods would jump onto the stack), unless the goods are wanted.
+    dir = dir / len;
+    if (sight_)
+        for (const Sight::Spot& mat : sight_->avoid) {
+            if (mat.obj == task_.target.Get() || (task_.goal == Goal::PickUp && sight_->Wanted(mat.kind) > 0)) continue;
+            Vec3 away{at.x - mat.at.x, 0, at.z - mat.at.z};
+            const float d = std::hypot(away.x, away.z);
+            if (d >= kKeepOff || d < 1e-3f || Flat(mat.at, towards) < kKeepOff) continue;
+            const float push = 2.5f * (kKeepOff - d) / kKeepOff;
+            dir = dir + Vec3{away.x / d * push, 0, away.z / d * push};
+        }
     const float heading = std::atan2(dir.z, dir.x) - controlAngle_;
     PushStick({std::cos(heading), std::sin(heading)});
 }
