@@ -43,7 +43,7 @@ constexpr double kPathEvery = 0.5;        // seconds between two path plans to t
 constexpr double kStuckCheck = 1.5;       // seconds between two progress checks on the way
 constexpr double kServeAtMost = 25;       // seconds at a desk before looking around again
 constexpr double kAllPaidAfter = 5;       // seconds with no open mat after which the mart is done
-constexpr float kKeepOff = 3.2f;          // how far from an unwanted output mat's centre to stay
+constexpr float kKeepOff = 4.0f;          // how far from an unwanted output mat's centre to stay
 constexpr double kLookEvery = 0.1;        // seconds between two looks around the mart
 constexpr int kWorthAPileTrip = 5;        // notes on a desk worth a trip when other work waits
 
@@ -86,6 +86,7 @@ struct Autoplayer::Sight {
     std::vector<Spot> outputs;      // producers' output mats: kind, goods waiting
     std::vector<Spot> growing;      // producers' output mats, empty, of a kind someone needs
     std::vector<Spot> avoid;        // output mats holding goods
+    std::vector<Spot> sinks;        // machine inputs with room whose product nobody wants now
     GameObject* van = nullptr;
     bool allPaid = false;  // no mat has asked for cash for a while
 
@@ -191,6 +192,7 @@ void Autoplayer::LookAround(Engine& engine, Sight& sight) {
     sight.outputs.clear();
     sight.growing.clear();
     sight.avoid.clear();
+    sight.sinks.clear();
     sight.van = nullptr;
     for (CashierController* desk : engine.FindObjectsOfType<CashierController>()) {
         if (!desk->isUnlocked || desk->isCashierWorkerExisted) continue;
@@ -251,9 +253,12 @@ void Autoplayer::LookAround(Engine& engine, Sight& sight) {
         return wanted;
     };
     std::vector<Sight::Spot> fed;
-    for (const Input& in : inputs)
-        if (in.room > 0 && demand(in.product, 1) > in.ready)
-            fed.push_back({&in.mat->gameObject(), in.mat->transform().Position(), in.kind, in.room});
+    for (const Input& in : inputs) {
+        if (in.room <= 0) continue;
+        const Sight::Spot spot{&in.mat->gameObject(), in.mat->transform().Position(), in.kind, in.room};
+        if (demand(in.product, 1) > in.ready) fed.push_back(spot);
+        else sight.sinks.push_back(spot);
+    }
     sight.needs.insert(sight.needs.end(), fed.begin(), fed.end());
     for (MatOutputController* out : engine.FindObjectsOfType<MatOutputController>()) {
         if (out->isCashOnly || dynamic_cast<MatCashOutputController*>(out) || !Shown(out)) continue;
@@ -391,9 +396,12 @@ Autoplayer::Task Autoplayer::Choose(const Sight& s, double now) {
     }
     // Customers at the desk are paying now; everything else can wait a little.
     if (const Sight::Spot* desk = nearest(s.desksWithQueue, any)) return pick(Goal::Serve, desk);
+    auto onStack = [&](const Sight::Spot& n) { return s.CarriedOf(n.kind) > 0; };
     if (carried > 0)
-        if (const Sight::Spot* need = nearest(s.needs, [&](const Sight::Spot& n) { return s.CarriedOf(n.kind) > 0; }))
-            return pick(Goal::Deliver, need);
+        if (const Sight::Spot* need = nearest(s.needs, onStack)) return pick(Goal::Deliver, need);
+    // A full stack of goods nobody wants blocks every pick-up: feed them to any machine that takes them.
+    if (carried >= s.carryLimit - 2)
+        if (const Sight::Spot* sink = nearest(s.sinks, onStack)) return pick(Goal::Deliver, sink);
     if (const Sight::Spot* mat = nearest(s.openMats, [&](const Sight::Spot& m) { return m.amount <= s.cash; }))
         return pick(Goal::Pay, mat);
     if (const Sight::Spot* note = nearest(s.looseCash, any)) return pick(Goal::CollectLoose, note);
@@ -456,6 +464,7 @@ bool Autoplayer::StillWorthIt(const Sight& s, double now) {
         }
         case Goal::Deliver: {
             const Sight::Spot* need = spotOf(s.needs);
+            if (!need) need = spotOf(s.sinks);
             if (!need || s.CarriedOf(task_.kind) == 0) return false;
             return changing(need->amount, 1.5);
         }
