@@ -133,7 +133,8 @@ TEST_F(AutoplayRunTest, KilledAtRandomMomentsAndResumedNothingIsLostOrPaidTwice)
     std::mt19937 rng(20261230);
     std::uniform_int_distribution<int> killAfterMs(150, 1500);
     const std::vector<std::string> play{"--scene", "Store1", "--autoplay", "--seed", "2", "--seconds", "3600"};
-    const std::vector<std::string> look{"--seconds", "1"};
+    // Long enough for the loading screen to open the saved mart.
+    const std::vector<std::string> look{"--seconds", "5"};
 
     int code = -1;
     nlohmann::json first = Run(look, code);
