@@ -25,5 +25,7 @@ void ProgressionDataItem::Unlock() {
     obj.SetActive(true);
     // Activation runs the mat's creation step, which loads its saved record over these values.
     mat = Mat();
-    if (mat && mat->GetCurrentProgress() >= mat->GetPrice()) obj.SetActive(false);
+    // Paid in full at an earlier start: the mat shows again what it unlocked and hides. Only hiding it
+    // would leave its targets hidden for good, since a hidden mat never reaches its own start step.
+    if (mat && (mat->IsMatCompleted() || mat->GetCurrentProgress() >= mat->GetPrice())) mat->CheckIfUnlocked();
 }

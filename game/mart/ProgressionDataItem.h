@@ -23,7 +23,8 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
-    // Switches the mat on as the chain's open step; a mat already paid in full is switched off again.
+    // Switches the mat on as the chain's open step; a mat already paid in full shows its targets again and
+    // is switched off.
     void Unlock();
 
     // The mat seen as an unlock mat; null before it is built.

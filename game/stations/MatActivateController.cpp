@@ -102,9 +102,13 @@ void MatActivateController::LoadData() {
     // The player file's copy was written with the wallet that paid it: it wins over the mat file's.
     int paid = 0;
     bool completed = false;
+    paidButNotCompleted_ = false;
     if (RecordedPayment(paid, completed)) {
         currentProgress = paid;
         isCompletedAndShouldBeTurnedOff = completed;
+        // The last coin was still sinking in when the game stopped: the mat completes once it appears,
+        // so its targets, events and levels all follow as they would have.
+        paidButNotCompleted_ = !completed && objectTypeReq > 0 && paid >= objectTypeReq;
     }
     currentProgress = std::max(currentProgress, 0);
     ApplyLoadedRecord();
@@ -118,7 +122,7 @@ void MatActivateController::ApplyLoadedRecord() {
         lastProgressNumber = objectTypeReq;
     }
     // A free step (price 0) that nothing was paid into is still open: it completes once it has appeared.
-    if (isCompletedAndShouldBeTurnedOff || (currentProgress >= objectTypeReq && currentProgress > 0)) {
+    if (isCompletedAndShouldBeTurnedOff || (currentProgress >= objectTypeReq && currentProgress > 0 && !paidButNotCompleted_)) {
         isCompletedAndShouldBeTurnedOff = true;
         masterIsCompletedAndShouldBeTurnedOff = true;
     }

@@ -127,10 +127,13 @@ public:
 
     static void RegisterMethods(MethodTable& t);
 
+    // A completed mat shows what it unlocked (stations that did not restore themselves, plain objects)
+    // and hides; an open one stays; one not unlocked hides.
+    void CheckIfUnlocked() override;
+
 protected:
     void Start() override;
     void OnExtraAwake() override;
-    void CheckIfUnlocked() override;
     void OnExtraStart() override;
     void StartMethod() override;
     void InitialiseMatUIForFirstUse() override;
@@ -150,6 +153,8 @@ protected:
     bool PrerequisitesCompleted() const;
     void ListenForSaving();
     Vec3 labelScale_{1, 1, 1};
+    // The player file says paid in full but not completed (stopped with the last coin in the air).
+    bool paidButNotCompleted_ = false;
 
 private:
     void LandCoin(Handle<MyObjectController> coin, int amount, bool haptic);

@@ -33,7 +33,7 @@ bool MatUnlockUpgradeController::IsNextMartVariant() const {
 
 void MatUnlockUpgradeController::ApplyLoadedRecord() {
     masterIsUnlocked = isUnlocked;
-    if (currentProgress >= objectTypeReq && currentProgress > 0) isCompletedAndShouldBeTurnedOff = true;
+    if (currentProgress >= objectTypeReq && currentProgress > 0 && !paidButNotCompleted_) isCompletedAndShouldBeTurnedOff = true;
     if (isCompletedAndShouldBeTurnedOff) masterIsCompletedAndShouldBeTurnedOff = true;
     lastProgressNumber = currentProgress;
 }

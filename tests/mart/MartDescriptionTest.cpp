@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "nothing produces Milk, the input of Machine_Oven"},
         DamageCase{"PriceAboveStartingCash", "step Plant_Tomato_1 5", "step Plant_Tomato_1 50", "step Plant_Tomato_1 50",
                    "the first price 50 of Plant_Tomato_1 is above the initial cash 30"},
-        DamageCase{"VanNotLast", "step Cashier_2 110 cust\nstep NextMartVan 250", "step NextMartVan 250\nstep Cashier_2 110 cust",
-                   "step NextMartVan 250", "the van NextMartVan is not the last step of the chain"},
+        DamageCase{"VanNotLast", "step Cashier_2 90 cust\nstep NextMartVan 200", "step NextMartVan 200\nstep Cashier_2 90 cust",
+                   "step NextMartVan 200", "the van NextMartVan is not the last step of the chain"},
         DamageCase{"UnknownStation", "step Shelf_Egg 40", "step Shelf_Eggs 40", "step Shelf_Eggs 40",
                    "unknown station Shelf_Eggs"},
         DamageCase{"NotInTheCatalogueList", "demand Bread:2", "demand Bread:2 Pizza:1", "demand Bread:2 Pizza:1",
@@ -174,6 +174,24 @@ TEST(MartGenerator, AForkThatWouldStartAtAnotherBranchIsAFault) {
     ASSERT_TRUE(faults.empty()) << Joined(faults);
     MartGenerator::Table(mart, faults);
     EXPECT_EQ(faults, (std::vector<std::string>{"Store2.mart, line 14: no free columns for the fork of B"}));
+}
+
+TEST(MartGenerator, AMartWithWorkersGetsATrashBinAndEveryTemplateMustBeThere) {
+    SaveTestDir dir;
+    SaveTestDir::WriteText(dir.Root() / "marts" / "Store2.mart",
+                           "mart Store2\ncash 5\ncustomers 1\ngoods Tomato\n"
+                           "station Plant_A plot good=Tomato\nstation Shelf_B shelf good=Tomato\n"
+                           "station Worker_Shelver_1 worker role=Shelver\nstation Van van\n"
+                           "step Plant_A 5\nstep Shelf_B 10 cust\nstep Worker_Shelver_1 50\nstep Van 100\ndemand Tomato:1\n");
+    for (const char* t : {"Plot", "Shelf", "Van", "InitialCash", "Customer", "Player", "CameraRig", "Hud"})
+        SaveTestDir::WriteText(dir.Root() / "templates" / (std::string(t) + ".json"), "{}");
+    const std::vector<GeneratedMart> marts = MartGenerator::GenerateAll(dir.Root().string());
+    ASSERT_EQ(marts.size(), 1u);
+    EXPECT_EQ(marts[0].faults, (std::vector<std::string>{"Store2.mart: no template WorkerShelver for Worker_Shelver_1",
+                                                         "Store2.mart: no template TrashBin for TrashBin"}));
+    EXPECT_NE(marts[0].sceneText.find("\"template\": \"TrashBin\""), std::string::npos);
+    EXPECT_EQ(MartGenerator::Run(dir.Root().string(), false), marts[0].faults) << "nothing is written for a faulty mart";
+    EXPECT_FALSE(fs::exists(dir.Root() / "scenes" / "Store2.json"));
 }
 
 TEST(MartGenerator, AStatementItDoesNotKnowIsAFaultNamingTheLine) {

@@ -15,7 +15,9 @@
 
 #include "game/mart/SaveFiles.h"
 #include "game/stations/MatActivateController.h"
+#include "game/hud/CWRequirementController.h"
 #include "game/stations/MatActivateUI.h"
+#include "game/stations/MatUnlockUpgradeController.h"
 #include "game/stations/SlotController.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
@@ -70,8 +72,10 @@ struct MatRun {
     }
 
     PlayerHumanController& P() { return *mart->player; }
+    // Walks onto the mat and waits there until it has grown in under the player.
     bool WalkOn(Vec3 at = kMatAt) {
-        return mart->WalkTo(at, 600, 0.25f, [&] { return !P().matInputControllerList.empty(); });
+        auto on = [&] { return !P().matInputControllerList.empty(); };
+        return mart->WalkTo(at, 600, 0.25f, on) && engine.StepUntil(on, 60 * 3);
     }
     int LabelNumber() const {
         MatActivateUI* ui = mat->matActivateUIInstance.Get();
@@ -117,6 +121,7 @@ protected:
 TEST_F(UnlockMatTest, PaidInFullItShowsItsTargetCountsALevelSavesAndHides) {
     MatRun& r = Start(2500, 10000);
     ASSERT_TRUE(r.WalkOn());
+    EXPECT_EQ(r.P().theDropIncreaseAmount, 3) << "a price of 2,500 steps the paying amount by 3";
     int completedEvents = 0;
     auto* probe = r.mart->Add("Probe")->AddComponent<EventProbe>();
     EventManager::StartListening(MatActivateController::kCompletedEvent, probe, &EventProbe::OnPlain);
@@ -205,6 +210,30 @@ TEST_F(UnlockMatTest, AMatFileWrittenAheadOfTheWalletDoesNotCountThePaymentTwice
     EXPECT_EQ(again.P().Wallet().cashAmount + again.mat->currentProgress, 3000);
 }
 
+TEST_F(UnlockMatTest, StoppedWithTheLastCoinInTheAirTheMatCompletesAtTheNextStart) {
+    // Paid in full but never completed: neither paid again nor left open for good, and its level counted.
+    MatRun& r = Start(300, 1000);
+    ASSERT_TRUE(r.WalkOn());
+    ASSERT_TRUE(r.engine.StepUntil([&] { return r.mat->RemainingAmountForCash() == 0; }, 60 * 30));
+    ASSERT_FALSE(r.mat->isCompletedAndShouldBeTurnedOff);
+    r.mart->pm->SaveGame();
+
+    MatRun& again = Restart(300);
+    EXPECT_EQ(again.P().Wallet().cashAmount, 700);
+    EXPECT_FALSE(again.mat->isCompletedAndShouldBeTurnedOff);
+    again.mart->StepSeconds(2);
+    EXPECT_TRUE(again.mat->isCompletedAndShouldBeTurnedOff);
+    EXPECT_TRUE(again.target->ActiveSelf());
+    EXPECT_FALSE(again.mat->gameObject().ActiveSelf());
+    EXPECT_EQ(again.mart->pm->currentMatUnlockLevel, 1);
+    EXPECT_EQ(again.P().Wallet().cashAmount, 700);
+
+    MatRun& third = Restart(300);
+    third.mart->StepSeconds(2);
+    EXPECT_EQ(third.mart->pm->currentMatUnlockLevel, 1) << "the level was counted twice";
+    EXPECT_FALSE(third.mat->gameObject().ActiveSelf());
+}
+
 TEST_F(UnlockMatTest, AMatWaitingForAnotherAppearsOnlyOnceThatOneIsPaid) {
     MatRun& r = Start(40, 1000, true);
     r.second->ActivateObject(nullptr, 0);
@@ -229,6 +258,43 @@ TEST_F(UnlockMatTest, TheSpecialConditionMatKeepsItsCompletionUnderItsOwnKey) {
     ASSERT_TRUE(SaveStore::Instance().LoadJson(GameManager::GetMatFileSaveName(), special->SaveKeyName, record));
     EXPECT_EQ(record.value("isCompletedAndShouldBeTurnOff", false), true);
     EXPECT_FALSE(record.contains("isCompletedAndShouldBeTurnedOff"));
+}
+
+TEST_F(UnlockMatTest, AnUpgradeMatShowsItsCardWithTheCashStillNeededAndLetsItGoWhenPaid) {
+    MatRun& r = Start(40, 0);
+    // The card template: a pooled worker card with one entry template.
+    GameObject* entry = r.mart->Add("Entry");
+    entry->SetActive(false);
+    auto* holder = entry->AddComponent<CWHolderController>();
+    holder->requirementTMP = r.engine.CreateObject("Amount", entry)->AddComponent<Label>();
+    GameObject* cardTemplate = r.mart->Add("WorkerCard");
+    cardTemplate->SetActive(false);
+    auto* cardTpl = cardTemplate->AddComponent<CWUpgradeRequirementController>();
+    cardTpl->requirementHolderObj = entry;
+    cardTpl->workerText = r.engine.CreateObject("Name", cardTemplate)->AddComponent<Label>();
+    r.mart->gm->cwCommUIList.resize(static_cast<size_t>(CommUItype::NumberOfCommUI));
+    r.mart->gm->cwCommUIList[static_cast<size_t>(CommUItype::UnlockWorkerUI)] = cardTemplate;
+
+    auto* upgrade = r.mart->AddMat<MatUnlockUpgradeController>("Worker", PlayerController::kInputMatLayer, kSecondAt);
+    upgrade->objectTypeReq = 120;
+    upgrade->SetUpgradeCard("SHELVER", {"icon/worker"});
+    r.engine.CreateObject("CashSlot", &upgrade->gameObject())->AddComponent<SlotActivateController>();
+    r.mart->StepFrames(1);
+    upgrade->ActivateObject(nullptr, 0);
+    r.mart->StepSeconds(1);
+    CWRequirementController* card = upgrade->cwRequirementInstance.Get();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->gameObject().ActiveSelf());
+    ASSERT_EQ(card->cWHolderControllerList.size(), 1u);
+    EXPECT_EQ(card->EntryAt(0)->requirementTMP->text, "120");
+    EXPECT_EQ(static_cast<CWUpgradeRequirementController*>(card)->workerText->text, "SHELVER");
+
+    r.P().Wallet().cashAmount = 500;
+    ASSERT_TRUE(r.WalkOn(kSecondAt));
+    ASSERT_TRUE(r.engine.StepUntil([&] { return upgrade->isCompletedAndShouldBeTurnedOff; }, 60 * 30));
+    EXPECT_FALSE(card->gameObject().ActiveSelf()) << "the card goes back to its pool";
+    EXPECT_EQ(upgrade->cwRequirementInstance.Get(), nullptr);
+    EXPECT_EQ(r.P().Wallet().cashAmount, 380);
 }
 
 // ---------------------------------------------------------------- Killed while paying

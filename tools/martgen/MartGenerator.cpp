@@ -346,6 +346,20 @@ std::vector<GeneratedMart> MartGenerator::GenerateAll(const std::string& content
         GeneratedMart mart = FromText(text.str(), file.filename().string(), withChain);
         if (mart.scene + ".mart" != file.filename().string())
             mart.faults.push_back(file.filename().string() + ": the file describes the mart " + mart.scene);
+        // Every template the scene instantiates is in the content (a station kind whose template is not
+        // written yet cannot be laid out).
+        std::function<void(const Json&)> templates = [&](const Json& node) {
+            if (node.is_object()) {
+                if (auto t = node.find("template"); t != node.end() && t->is_string() &&
+                    !fs::exists(fs::path(contentDir) / "templates" / (t->get<std::string>() + ".json")))
+                    mart.faults.push_back(file.filename().string() + ": no template " + t->get<std::string>() + " for " +
+                                          node.value("name", std::string("?")));
+                for (const auto& [key, value] : node.items()) templates(value);
+            } else if (node.is_array()) {
+                for (const auto& value : node) templates(value);
+            }
+        };
+        if (mart.faults.empty()) templates(Json::parse(mart.sceneText));
         out.push_back(std::move(mart));
     }
     return out;
