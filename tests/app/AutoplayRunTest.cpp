@@ -24,6 +24,13 @@
 namespace {
 namespace fs = std::filesystem;
 
+// The sanitized build runs the game several times slower: kills come later so that the mart still moves.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlower = 6;
+#else
+constexpr int kSlower = 1;
+#endif
+
 class AutoplayRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,7 +138,7 @@ TEST_F(AutoplayRunTest, OneSeedPlaysTheSameWayTwice) {
 // always add up: cash in the wallet plus cash paid into mats, less all the cash ever earned, never changes.
 TEST_F(AutoplayRunTest, KilledAtRandomMomentsAndResumedNothingIsLostOrPaidTwice) {
     std::mt19937 rng(20261230);
-    std::uniform_int_distribution<int> killAfterMs(150, 1500);
+    std::uniform_int_distribution<int> killAfterMs(150 * kSlower, 1500 * kSlower);
     const std::vector<std::string> play{"--scene", "Store1", "--autoplay", "--seed", "2", "--seconds", "3600"};
     // Long enough for the loading screen to open the saved mart.
     const std::vector<std::string> look{"--seconds", "5"};
