@@ -183,7 +183,8 @@ TEST(MartGenerator, AMartWithWorkersGetsATrashBinAndEveryTemplateMustBeThere) {
                            "station Plant_A plot good=Tomato\nstation Shelf_B shelf good=Tomato\n"
                            "station Worker_Shelver_1 worker role=Shelver\nstation Van van\n"
                            "step Plant_A 5\nstep Shelf_B 10 cust\nstep Worker_Shelver_1 50\nstep Van 100\ndemand Tomato:1\n");
-    for (const char* t : {"Plot", "Shelf", "Van", "InitialCash", "Customer", "Player", "CameraRig", "Hud"})
+    for (const char* t : {"Plot", "Shelf", "Van", "InitialCash", "Customer", "Player", "CameraRig", "Hud", "OfferFillUpMat",
+                          "OfferSpawner"})
         SaveTestDir::WriteText(dir.Root() / "templates" / (std::string(t) + ".json"), "{}");
     const std::vector<GeneratedMart> marts = MartGenerator::GenerateAll(dir.Root().string());
     ASSERT_EQ(marts.size(), 1u);

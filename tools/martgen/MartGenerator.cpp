@@ -41,6 +41,10 @@ constexpr Place kSpawns[] = {{-4, -34}, {4, -34}};
 constexpr Place kExits[] = {{-10, -36}, {10, -36}};
 constexpr Place kThiefExits[] = {{-30, -36}, {30, -36}};
 // Initial cash in two lines up the walkway from the player's start: walking up it picks up every note.
+// Offers on the floor: the extra-cash mat and the spawn points of the video mats, all in the open strip
+// between the desks and the door, clear of stations and the customers' way in.
+constexpr Place kExtraCashMat{-6, -21};
+constexpr Place kOfferSpawns[] = {{-4, -25}, {-10, -25}, {-16, -28}, {-4, -30}, {-10, -30}, {2, -28}};
 constexpr float kCashStartZ = -10;
 constexpr float kCashSpacing = 0.9f;
 constexpr float kCashColumnX = 0.45f;
@@ -312,6 +316,23 @@ GeneratedMart MartGenerator::Generate(const MartDescription& mart, bool withChai
         roots.push_back(ground);
     }
     roots.push_back(Json{{"name", "CanvasManager"}, {"template", "Hud"}});
+    {
+        Json extraCash = Point("MatExtraCash", kExtraCashMat);
+        extraCash["template"] = "OfferFillUpMat";
+        roots.push_back(extraCash);
+        Json spawner;
+        spawner["name"] = "MatRVSpawner";
+        spawner["template"] = "OfferSpawner";
+        spawner["set"] = Json{{"#MatRVSpawnerController.matExtraCash", "@/MatExtraCash#MatAdvertisingExtraCash"}};
+        Json points = Json::array();
+        for (size_t i = 0; i < std::size(kOfferSpawns); ++i) {
+            Json point = Point("SpawnPoint" + std::to_string(i + 1), kOfferSpawns[i]);
+            point["components"] = Json::array({Json{{"type", "MatRVSpawnPoint"}}});
+            points.push_back(point);
+        }
+        spawner["children"] = points;
+        roots.push_back(spawner);
+    }
 
     Json scene;
     scene["scene"] = mart.scene;
