@@ -581,6 +581,11 @@ void Autoplayer::PushStick(Vec2 input) {
     if (!js) return;
     UiEvents& ui = UiEvents::Current();
     RectTransform* ring = js->background.Get();
+    // A screen that opened let go of the stick under the finger: lift it and press again, as a thumb would.
+    if (fingerDown_ && !js->isPointerDown) {
+        ui.PointerUp(fingerAt_);
+        fingerDown_ = false;
+    }
     if (!fingerDown_) {
         // A free spot on the joystick's area, low on the screen where a thumb rests.
         const float w = static_cast<float>(Camera::ScreenWidth()), h = static_cast<float>(Camera::ScreenHeight());
