@@ -13,6 +13,7 @@
 #include "game/people/PlayerHumanController.h"
 #include "game/stations/GoodField.h"
 #include "game/stations/MatOutputController.h"
+#include "game/mart/MartLinks.h"
 #include "game/stations/ProductionLinks.h"
 #include "game/stations/SlotController.h"
 #include "platform/core/Log.h"
