@@ -184,6 +184,8 @@ void PlayerWorkerAgentController::SaveData() {
 // ================================================================ Creation, start and hire
 
 void PlayerWorkerAgentController::OnExtraAwake() {
+    placedPosition_ = transform().Position();
+    placedRotation_ = transform().Rotation();
     navMeshAgent = Handle<NavMeshAgent>(GetComponent<NavMeshAgent>());
     if (!navMeshAgent) Log::Error(std::string(TypeName()) + " \"" + gameObject().Name() + "\": no NavMeshAgent");
     myRenderer = Handle<Renderer>(GetComponentInChildren<Renderer>(true));
@@ -232,11 +234,10 @@ void PlayerWorkerAgentController::SetWorkerRestArea(Transform* restArea) {
 }
 
 void PlayerWorkerAgentController::MoveToSpawnPoint() {
-    GameObject* spawn = workerSpawnPointTransform.Get();
-    if (!spawn) return;
+    const GameObject* spawn = workerSpawnPointTransform.Get();
     if (NavMeshAgent* agent = navMeshAgent.Get()) agent->ResetPath();
-    transform().SetPosition(spawn->transform.Position());
-    transform().SetRotation(spawn->transform.Rotation());
+    transform().SetPosition(spawn ? spawn->transform.Position() : placedPosition_);
+    transform().SetRotation(spawn ? spawn->transform.Rotation() : placedRotation_);
 }
 
 void PlayerWorkerAgentController::JobCompleted() {
@@ -376,8 +377,8 @@ void PlayerWorkerAgentController::GoToRestAndWaitForAJob() {
     pickingUpPlace.Reset();
     agentToAllowOnObjectType = MyObjectType::NumberOfTypes;
     currentIdleTimer = 0;
-    GameObject* rest = restPosition ? restPosition.Get() : workerSpawnPointTransform.Get();
-    GoToDestination(WorkerState::GoingToRest, rest ? rest->transform.Position() : transform().Position());
+    const GameObject* rest = restPosition ? restPosition.Get() : workerSpawnPointTransform.Get();
+    GoToDestination(WorkerState::GoingToRest, rest ? rest->transform.Position() : placedPosition_);
 }
 
 Transform* PlayerWorkerAgentController::GetDropOffPlace() {

@@ -45,7 +45,8 @@ public:
 
     // Editor-set
     std::vector<MyObjectType> responsibleObjectTypeList;  // the goods this worker looks after
-    Handle<GameObject> workerSpawnPointTransform;         // where it stands when hired and at every start
+    // Where it stands when hired and at every start; where it was placed when unset.
+    Handle<GameObject> workerSpawnPointTransform;
     // Served shelves and the factories that fill them; found from the responsible goods when empty.
     std::vector<Handle<ShelfController>> shelfList;
     std::vector<Handle<FactoryController>> factorySourceList;
@@ -209,5 +210,7 @@ private:
     void ApplyAgentSpeed();
 
     float boostExtra_ = 0;     // speed the running boost adds
+    Vec3 placedPosition_;      // the spawn point when none is set
+    Quat placedRotation_;
     float standingStill_ = 0;  // seconds a walk has stood still without arriving
 };

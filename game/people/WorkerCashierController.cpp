@@ -44,6 +44,8 @@ void WorkerCashierController::RegisterMethods(MethodTable& t) {
 // ---------------------------------------------------------------- Creation, start and hire
 
 void WorkerCashierController::Awake() {
+    placedPosition_ = transform().Position();
+    placedRotation_ = transform().Rotation();
     _saveKeyName = GameManager::GetSaveKeyName(gameObject().Name());
     saveFileName = GameManager::GetFileSaveName();
     LoadData();
@@ -78,11 +80,10 @@ void WorkerCashierController::ActivateObject(GameObject*, float) {
 }
 
 void WorkerCashierController::MoveToSpawnPoint() {
-    GameObject* spawn = workerSpawnPointTransform.Get();
-    if (!spawn) return;
+    const GameObject* spawn = workerSpawnPointTransform.Get();
     if (NavMeshAgent* agent = _navMeshAgent.Get()) agent->ResetPath();
-    transform().SetPosition(spawn->transform.Position());
-    transform().SetRotation(spawn->transform.Rotation());
+    transform().SetPosition(spawn ? spawn->transform.Position() : placedPosition_);
+    transform().SetRotation(spawn ? spawn->transform.Rotation() : placedRotation_);
 }
 
 void WorkerCashierController::PlaySmokePuff() {

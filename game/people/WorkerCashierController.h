@@ -27,7 +27,7 @@ public:
 
     // Editor-set
     Handle<CashierController> cashierInstance;  // its desk
-    Handle<GameObject> workerSpawnPointTransform;
+    Handle<GameObject> workerSpawnPointTransform;  // where it appears when hired; where it was placed when unset
     Handle<Animator> animator;
     Handle<ParticleSystem> boostedPS;  // optional; plays while boosted
 
@@ -87,4 +87,6 @@ private:
     void SynchroniseSpeedAnimation();
     void ArriveAtCashier();
     double boostEnd_ = 0;  // scaled time at which the running boost ends
+    Vec3 placedPosition_;  // the spawn point when none is set
+    Quat placedRotation_;
 };
