@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/goods/MyObjectController.h"
+#include "game/stations/CashierController.h"
 #include "game/stations/MatShelfController.h"
 #include "platform/storage/SaveStore.h"
 #include "tests/people/WorkerMart.h"
@@ -307,14 +308,22 @@ TEST_F(WorkersTest, HireAndLevelsSurviveARestartAndTheUpgradePriceIsTheHirePrice
                                                     PlotNode("PlotWheat", "Wheat", -12, -12) + "," +
                                                     WorkerNode("Shelver", "Shelver", 0, 0, R"("Wheat")") + "," +
                                                     WorkerNode("Chef", "Chef", 6, 0, R"("Bread")") + "," +
-                                                    WorkerNode("Farmer", "Farmer", -6, 0, R"("Egg")"));
+                                                    WorkerNode("Farmer", "Farmer", -6, 0, R"("Egg")") + "," +
+                                                    Node("Desk", "CashierDesk", 20, -10) + "," +
+                                                    Node("HiredCashier", "HiredCashier", 30, -10,
+                                                         R"("#WorkerCashierController.cashierInstance": "@/ProgressManager/Desk#CashierController")"));
     SaveStore::Open(env.Data());
     ASSERT_TRUE(Open(text));
     auto* shelver = Get<PlayerWorkerAgentController>("Shelver");
     auto* chef = Get<PlayerWorkerAgentController>("Chef");
     ASSERT_TRUE(shelver && chef);
+    auto* desk = Get<CashierController>("Desk");
+    auto* cashier = Get<WorkerCashierController>("HiredCashier");
+    ASSERT_TRUE(desk && cashier);
+    Unlock(*desk);
     Hire(*shelver, 50);
     Hire(*chef, 100);
+    Hire(*cashier);
     EXPECT_EQ(shelver->GetWorkerStackUpgradePrice(), 60);
     EXPECT_EQ(chef->GetWorkerSpeedUpgradePrice(), 140);
     shelver->UpgradeCarryingLimit();
@@ -326,6 +335,7 @@ TEST_F(WorkersTest, HireAndLevelsSurviveARestartAndTheUpgradePriceIsTheHirePrice
     EXPECT_EQ(shelver->GetCurrentLevel(), 3);
     EXPECT_EQ(Pm().currentNumberOfWorkerShelf, 1);
     EXPECT_EQ(Pm().currentNumberOfWorkerChef, 1);
+    EXPECT_EQ(Pm().currentNumberOfWorkerCashier, 1);
     Pm().SaveAllFiles();
 
     ASSERT_TRUE(Restart(text));
@@ -348,6 +358,15 @@ TEST_F(WorkersTest, HireAndLevelsSurviveARestartAndTheUpgradePriceIsTheHirePrice
     EXPECT_EQ(Pm().currentNumberOfWorkerShelf, 1);
     // Carry and speed levels count toward the mart's completion.
     EXPECT_EQ(Pm().allWorkerList.size(), 3u);
+    // The hired cashier appears where it was placed and walks to its desk again.
+    desk = Get<CashierController>("Desk");
+    cashier = Get<WorkerCashierController>("HiredCashier");
+    ASSERT_TRUE(desk && cashier);
+    EXPECT_TRUE(cashier->gameObject().ActiveSelf());
+    EXPECT_FALSE(desk->isCashierWorkerExisted);
+    ASSERT_TRUE(StepUntil([&] { return cashier->IsAtCashier(); }, 15));
+    EXPECT_TRUE(desk->isCashierWorkerExisted);
+    EXPECT_LT(Vec3::Distance(cashier->transform().Position(), desk->cashierSlot->transform.Position()), 1.0f);
 }
 
 // ---------------------------------------------------------------- Worker boost
