@@ -1,6 +1,7 @@
 #include "game/people/PlayerWorkerAgentController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/goods/MyObjectController.h"
 #include "game/goods/MyObjectManager.h"
@@ -473,6 +474,7 @@ void PlayerWorkerAgentController::GoToDestination(WorkerState state, Vec3 positi
     if (agent) agent->isStopped = false;
     isIdle = false;
     JustStartedWalking();
+    walkPlace_ = position;
     Vec3 destination = position;
     if (spread) {
         destination.x += Random::Range(-kDestinationSpread, kDestinationSpread);
@@ -482,6 +484,8 @@ void PlayerWorkerAgentController::GoToDestination(WorkerState state, Vec3 positi
     // Each mat gets its own 2.5 s: time spent at the last one must not cut this one short.
     stuckTimer = 0;
     standingStill_ = 0;
+    nearestYet_ = std::numeric_limits<float>::infinity();
+    blockedArrival_ = false;
     UpdateWalkingAnim();
     myCurrentState = state;
 }
@@ -526,18 +530,27 @@ void PlayerWorkerAgentController::UpdateIdleAnim() {
     }
 }
 
-void PlayerWorkerAgentController::WatchWalk(float dt) {
+bool PlayerWorkerAgentController::WatchWalk(float dt, float apart) {
     NavMeshAgent* agent = navMeshAgent.Get();
-    if (!agent || agent->pathPending() || !(agent->velocity() == Vec3::Zero())) {
+    if (!agent || agent->pathPending()) return false;
+    const float remaining = agent->remainingDistance();
+    if (remaining < nearestYet_ - 0.5f) {
+        nearestYet_ = remaining;
         standingStill_ = 0;
-        return;
+        return false;
     }
-    // Standing short of its target with no way on (the way was cut, or planned before the floor under
-    // the target was there): ask for the way again.
     standingStill_ += dt;
-    if (standingStill_ < maxStuckTimer) return;
+    if (standingStill_ < maxStuckTimer) return false;
     standingStill_ = 0;
+    nearestYet_ = std::numeric_limits<float>::infinity();
+    // Customers crowding a shelf or desk hold the worker off its last steps: it reaches its mat from there.
+    if (apart <= kBlockedReachDistance) {
+        blockedArrival_ = true;
+        return true;
+    }
+    // No nearer and far off: the way was cut, or planned before the floor under the target was there.
     agent->SetDestination(agent->destination());
+    return false;
 }
 
 // ================================================================ Every frame
@@ -555,11 +568,10 @@ void PlayerWorkerAgentController::Update() {
 
     const NavMeshAgent* agent = navMeshAgent.Get();
     if (!agent || justStartedWalking || !readyToStartDetectingDistance) return;
-    if (agent->remainingDistance() > kArrivalDistance) {
-        WatchWalk(dt);
-        return;
-    }
-    standingStill_ = 0;
+    Vec3 apart = transform().Position() - walkPlace_;
+    apart.y = 0;
+    const bool arrived = blockedArrival_ || agent->remainingDistance() <= kArrivalDistance || apart.Length() <= kReachDistance;
+    if (!arrived && !WatchWalk(dt, apart.Length())) return;
     switch (myCurrentState) {
         case WorkerState::PickingUp: PickingUpTick(dt); break;
         case WorkerState::DroppingOff: DroppingOffTick(dt); break;

@@ -31,6 +31,12 @@ public:
     static constexpr float kArrivalReadyDelay = 1.0f;   // from the first job to the first arrival test
     static constexpr float kWalkBlock = 0.2f;           // no arrival test this long after a walk starts
     static constexpr float kArrivalDistance = 1.0f;     // remaining path length that counts as arrived
+    // Straight distance to the place walked to (without its random offset) that counts as arrived too: the
+    // worker reaches its mats from there when customers crowd the last stretch of its path.
+    static constexpr float kReachDistance = 2.5f;
+    // A walk that gets no nearer for maxStuckTimer seconds within this straight distance of its place counts
+    // as arrived (a crowd of customers stands in the way); farther out it is planned again.
+    static constexpr float kBlockedReachDistance = 6.0f;
     static constexpr float kDestinationSpread = 1.0f;   // random offset of a destination, each of x and z
     static constexpr float kUnlockSoundDelay = 1.75f;
     static constexpr float kRestTurnDuration = 0.5f;
@@ -205,12 +211,15 @@ private:
     void DroppingOffTick(float dt);
     void TrashTick(float dt);
     void RestTick(float dt);
-    // A walk that stands still without arriving is planned again.
-    void WatchWalk(float dt);
+    // A walk that gets no nearer is taken as arrived near its place, or planned again; true when arrived.
+    bool WatchWalk(float dt, float apart);
     void ApplyAgentSpeed();
 
     float boostExtra_ = 0;     // speed the running boost adds
+    Vec3 walkPlace_;           // the place of the current walk, without its random offset
     Vec3 placedPosition_;      // the spawn point when none is set
     Quat placedRotation_;
-    float standingStill_ = 0;  // seconds a walk has stood still without arriving
+    float standingStill_ = 0;  // seconds a walk has got no nearer
+    float nearestYet_ = 0;     // the least remaining distance of the current walk
+    bool blockedArrival_ = false;  // the current walk was taken as arrived short of its place
 };
