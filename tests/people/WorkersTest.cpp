@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/goods/MyObjectController.h"
 #include "game/stations/CashierController.h"
 #include "game/stations/MatShelfController.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/storage/SaveStore.h"
 #include "tests/people/WorkerMart.h"
 
@@ -106,6 +108,29 @@ TEST_F(WorkersTest, AShelverWaitsAtAFullShelfWhileCustomersWaitThere) {
     taken->gameObject().SetActive(false);
     const int carrying = shelver->carryingCount;
     ASSERT_TRUE(StepUntil([&] { return shelver->carryingCount < carrying; }, 5));
+}
+
+TEST_F(WorkersTest, AShelverReachesItsShelfThroughACrowdStandingAroundItsPlace) {
+    // Customers crowding a shelf held its stocker off its last steps for good: they waited for goods it
+    // could not bring.
+    ASSERT_TRUE(OpenMart(ShelfNode("ShelfWheat", "Wheat", -12, 12) + "," + PlotNode("PlotWheat", "Wheat", -12, -12) + "," +
+                         TrashBinNode(0, 24) + "," + WorkerNode("Shelver", "Shelver", 0, 0, R"("Wheat")")));
+    UnlockAll({"ShelfWheat", "PlotWheat"});
+    auto* shelf = Get<ShelfController>("ShelfWheat");
+    auto* shelver = Get<PlayerWorkerAgentController>("Shelver");
+    ASSERT_TRUE(shelf && shelver);
+    const Vec3 place = shelf->workerSlot->transform.Position();
+    for (int ring = 0; ring < 2; ++ring)
+        for (int i = 0; i < 12; ++i) {
+            const float angle = static_cast<float>(i) * 0.5236f;
+            const float r = 1.6f + 1.1f * static_cast<float>(ring);
+            GameObject* body = engine->CreateObject("Bystander");
+            body->transform.SetPosition(place + Vec3{r * std::cos(angle), 0, r * std::sin(angle)});
+            body->AddComponent<NavMeshAgent>()->isStopped = true;
+        }
+    StepSeconds(9);
+    Hire(*shelver);
+    ASSERT_TRUE(StepUntil([&] { return Stock(*shelf) > 0; }, 60));
 }
 
 // ---------------------------------------------------------------- Chefs and farmers
