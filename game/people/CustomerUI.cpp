@@ -59,6 +59,9 @@ void CustomerUI::CreateDemandFor(const std::vector<MyObjectType>& objectTypeList
         cell->gameObject().SetActive(true);
         cell->SetObjectFor(objectTypeList[i]);
     }
+    // A reused bubble keeps the cells of a longer earlier demand: they must not show its goods.
+    for (size_t i = objectTypeList.size(); i < demandHolderList.size(); ++i)
+        if (DemandHolder* stale = demandHolderList[i].Get()) stale->gameObject().SetActive(false);
 }
 
 void CustomerUI::TurnOffIndex(int index) {

@@ -126,6 +126,24 @@ TEST_F(BasketAndDeskTest, AnEntryAdvancesWhenItsGoodsHaveLandedAndTheLastOneCall
     EXPECT_EQ(bubble.customerCommunicationIcon->sprite, bubble.cashierIcon);
 }
 
+TEST_F(BasketAndDeskTest, AReusedBubbleShowsOnlyTheCellsOfItsNewDemand) {
+    // Guards against the cells of a longer earlier demand staying on show over a shorter one.
+    cm->Open();
+    CustomerAgentController* customer = CustomerWith({MyObjectType::Tomato, MyObjectType::Egg, MyObjectType::Corn}, {1, 1, 1});
+    MatCustomer& b = *customer->matCustomer;
+    CustomerUI& bubble = *b._customerUIInstance;
+    ASSERT_EQ(bubble.demandHolderList.size(), 3u);
+    for (const auto& cell : bubble.demandHolderList) EXPECT_TRUE(cell->gameObject().ActiveSelf());
+    b.customerDemand->objectTypeList = {MyObjectType::Egg};
+    b.customerDemand->objectTypeReqList = {2};
+    b.InitiateCurrentObjectProgressList();
+    b.InitialiseMatUIForFirstUse();
+    b.ShowSingleRequirement();
+    EXPECT_TRUE(bubble.demandHolderList[0]->gameObject().ActiveSelf());
+    EXPECT_FALSE(bubble.demandHolderList[1]->gameObject().ActiveSelf());
+    EXPECT_FALSE(bubble.demandHolderList[2]->gameObject().ActiveSelf());
+}
+
 struct PriceCase {
     const char* name;
     std::vector<std::pair<int, int>> entries;  // price in hundredths, count
