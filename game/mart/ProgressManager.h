@@ -98,7 +98,7 @@ public:
     std::vector<Handle<WorkerCashierController>> workerCashierList;
     std::vector<Handle<PlayerWorkerAgentController>> workerFarmerList;
     std::vector<Handle<PlayerWorkerAgentController>> workerChefList;
-    std::vector<Handle<Component>> matActivateList;    // UnlockMatLink
+    std::vector<Handle<Component>> matActivateList;    // the unlock mats (MatActivateController)
     std::vector<Handle<FactoryController>> factoryUnlockedList;
     std::vector<Handle<ShelfController>> shelfUnlockedList;
     std::vector<MyObjectType> workerShelfObjectDemandAvailableList;  // the goods customers may ask for
