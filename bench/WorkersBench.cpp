@@ -119,16 +119,16 @@ struct Mart {
             auto* desk = Place<CashierController>("CashierDesk", "Desk" + std::to_string(d), {-38.0f + 38.0f * static_cast<float>(d), 0, 2});
             desk->isUnlocked = true;
             desks.push_back(desk);
-            auto* cashier = Place<WorkerCashierController>("HiredCashier", "HiredCashier" + std::to_string(d),
+            auto* cashier = Place<WorkerCashierController>("WorkerCashier", "HiredCashier" + std::to_string(d),
                                                            {-34.0f + 38.0f * static_cast<float>(d), 0, 6});
             cashier->cashierInstance = Handle<CashierController>(desk);
             cashier->isUnlocked = true;
         }
         for (int s = 0; s < 4; ++s)
-            Worker<PlayerWorkerAgentController>("Shelver", "Shelver" + std::to_string(s), {kinds[s]}, {-30.0f + 20.0f * static_cast<float>(s), 0, 10});
-        Worker<PlayerWorkerChefController>("Chef", "Chef0", {MyObjectType::Bread}, {10, 0, -20});
-        Worker<PlayerWorkerChefController>("Chef", "Chef1", {MyObjectType::Bread}, {20, 0, -20});
-        Worker<PlayerWorkerFarmController>("Farmer", "Farmer", {MyObjectType::Egg}, {30, 0, -20});
+            Worker<PlayerWorkerAgentController>("WorkerShelver", "Shelver" + std::to_string(s), {kinds[s]}, {-30.0f + 20.0f * static_cast<float>(s), 0, 10});
+        Worker<PlayerWorkerChefController>("WorkerChef", "Chef0", {MyObjectType::Bread}, {10, 0, -20});
+        Worker<PlayerWorkerChefController>("WorkerChef", "Chef1", {MyObjectType::Bread}, {20, 0, -20});
+        Worker<PlayerWorkerFarmController>("WorkerFarmer", "Farmer", {MyObjectType::Egg}, {30, 0, -20});
 
         GameObject* directorObj = engine.CreateObject("CustomerManager", root);
         auto* pool = directorObj->AddComponent<CustomerPool>();

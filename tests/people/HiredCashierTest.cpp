@@ -35,7 +35,7 @@ protected:
     void BuildShop(Vec3 cashierAt, bool relativeToSlot = false) {
         GameObject* customerObj = Template("Customer");
         GameObject* deskObj = Template("CashierDesk");
-        GameObject* cashierObj = Template("HiredCashier");
+        GameObject* cashierObj = Template("WorkerCashier");
         ASSERT_TRUE(customerObj && deskObj && cashierObj);
         cm->customerTemplate = customerObj;
         cm->pool->prefab = Handle<GameObject>(customerObj);
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(HiredCashierTest, AHiredCashierWalksToItsDeskAndServesTheQueueWithNoPlayerNear) {
     // A desk that only the player can serve stops selling the moment the player walks off.
-    BuildShop({34, 0, -20});
+    ASSERT_NO_FATAL_FAILURE(BuildShop({34, 0, -20}));
     ASSERT_NE(cashier, nullptr);
     EXPECT_FALSE(cashier->gameObject().ActiveSelf()) << "not hired yet";
     ASSERT_TRUE(cm->StepUntil([&] { return !desk->customerAgentList.empty(); }, 60 * 40));
@@ -92,7 +92,7 @@ TEST_F(HiredCashierTest, AHiredCashierWalksToItsDeskAndServesTheQueueWithNoPlaye
 
 TEST_F(HiredCashierTest, ArrivalIsTestedOnlyAfterTheWalkBlockEvenWhenItStartsAtTheDesk) {
     // Arriving on the first frame, before the agent has even started, would serve the desk from anywhere.
-    BuildShop({0, 0, -1}, true);
+    ASSERT_NO_FATAL_FAILURE(BuildShop({0, 0, -1}, true));
     Hire();
     cm->mart.StepSeconds(1.9);
     EXPECT_FALSE(cashier->IsAtCashier());
@@ -105,7 +105,7 @@ TEST_F(HiredCashierTest, ArrivalIsTestedOnlyAfterTheWalkBlockEvenWhenItStartsAtT
 TEST_F(HiredCashierTest, ASecondBoostMovesTheEndWithoutStackingAndTheCashBoosterEndLeavesThePackingBoosted) {
     // Boosts that multiply (x4), end at the earlier end, or are undone by the cash booster's end give the
     // desk a packing speed the booster never promised, or take away one it did.
-    BuildShop({0, 0, -1}, true);
+    ASSERT_NO_FATAL_FAILURE(BuildShop({0, 0, -1}, true));
     Hire();
     ASSERT_TRUE(cm->StepUntil([&] { return cashier->IsAtCashier(); }, 60 * 5));
     NavMeshAgent* agent = cashier->_navMeshAgent.Get();
@@ -132,7 +132,7 @@ TEST_F(HiredCashierTest, ASecondBoostMovesTheEndWithoutStackingAndTheCashBooster
 
 TEST_F(HiredCashierTest, HiredDuringTheWorkerBoostItIsBoostedForTheTimeLeft) {
     // A cashier hired during the booster that works at the normal pace loses the player part of the reward.
-    BuildShop({34, 0, -20});
+    ASSERT_NO_FATAL_FAILURE(BuildShop({34, 0, -20}));
     cm->mart.pm->SpeedUpAllWorkersBy(10, 20);
     cm->mart.StepSeconds(5);
     Hire();

@@ -39,8 +39,8 @@ inline std::string PlotNode(const std::string& name, const std::string& good, fl
 
 // A worker of template `tpl` looking after `goods` (a JSON list's inside, e.g. "\"Wheat\"").
 inline std::string WorkerNode(const std::string& name, const std::string& tpl, float x, float z, const std::string& goods) {
-    const std::string component = tpl == "Chef" ? "PlayerWorkerChefController"
-                                  : tpl == "Farmer" ? "PlayerWorkerFarmController"
+    const std::string component = tpl == "WorkerChef" ? "PlayerWorkerChefController"
+                                  : tpl == "WorkerFarmer" ? "PlayerWorkerFarmController"
                                                     : "PlayerWorkerAgentController";
     return Node(name, tpl, x, z, "\"#" + component + ".responsibleObjectTypeList\": [" + goods + "]");
 }

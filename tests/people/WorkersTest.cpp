@@ -48,7 +48,7 @@ TEST_F(WorkersTest, AShelverStocksTheEmptierOfItsShelvesFirstAndThrowsAwayWhatAF
     // what a full shelf refuses stands there for ever.
     ASSERT_TRUE(OpenMart(ShelfNode("ShelfWheat", "Wheat", -12, 12) + "," + ShelfNode("ShelfTomato", "Tomato", 12, 12) + "," +
                          PlotNode("PlotWheat", "Wheat", -12, -12) + "," + PlotNode("PlotTomato", "Tomato", 12, -12) + "," +
-                         TrashBinNode(0, 24) + "," + WorkerNode("Shelver", "Shelver", 0, 0, R"("Wheat", "Tomato")")));
+                         TrashBinNode(0, 24) + "," + WorkerNode("Shelver", "WorkerShelver", 0, 0, R"("Wheat", "Tomato")")));
     UnlockAll({"ShelfWheat", "ShelfTomato", "PlotWheat", "PlotTomato"});
     auto* wheat = Get<ShelfController>("ShelfWheat");
     auto* tomato = Get<ShelfController>("ShelfTomato");
@@ -88,7 +88,7 @@ TEST_F(WorkersTest, AShelverStocksTheEmptierOfItsShelvesFirstAndThrowsAwayWhatAF
 TEST_F(WorkersTest, AShelverWaitsAtAFullShelfWhileCustomersWaitThere) {
     // Goods thrown away while customers wait at the shelf are sales lost.
     ASSERT_TRUE(OpenMart(ShelfNode("ShelfWheat", "Wheat", -12, 12) + "," + PlotNode("PlotWheat", "Wheat", -12, -12) + "," +
-                         TrashBinNode(0, 24) + "," + WorkerNode("Shelver", "Shelver", 0, 0, R"("Wheat")")));
+                         TrashBinNode(0, 24) + "," + WorkerNode("Shelver", "WorkerShelver", 0, 0, R"("Wheat")")));
     UnlockAll({"ShelfWheat", "PlotWheat"});
     auto* shelf = Get<ShelfController>("ShelfWheat");
     auto* shelver = Get<PlayerWorkerAgentController>("Shelver");
@@ -114,7 +114,7 @@ TEST_F(WorkersTest, AShelverReachesItsShelfThroughACrowdStandingAroundItsPlace) 
     // Customers crowding a shelf held its stocker off its last steps for good: they waited for goods it
     // could not bring.
     ASSERT_TRUE(OpenMart(ShelfNode("ShelfWheat", "Wheat", -12, 12) + "," + PlotNode("PlotWheat", "Wheat", -12, -12) + "," +
-                         TrashBinNode(0, 24) + "," + WorkerNode("Shelver", "Shelver", 0, 0, R"("Wheat")")));
+                         TrashBinNode(0, 24) + "," + WorkerNode("Shelver", "WorkerShelver", 0, 0, R"("Wheat")")));
     UnlockAll({"ShelfWheat", "PlotWheat"});
     auto* shelf = Get<ShelfController>("ShelfWheat");
     auto* shelver = Get<PlayerWorkerAgentController>("Shelver");
@@ -178,15 +178,15 @@ TEST_P(FeederTest, KeepsEveryInputOfATwoInputFactoryFed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, FeederTest,
-                         ::testing::Values(FeederCase{"ChefAndMachine", "Chef", "Machine"},
-                                           FeederCase{"FarmerAndPen", "Farmer", "Animal"}),
+                         ::testing::Values(FeederCase{"ChefAndMachine", "WorkerChef", "Machine"},
+                                           FeederCase{"FarmerAndPen", "WorkerFarmer", "Animal"}),
                          [](const ::testing::TestParamInfo<FeederCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WorkersTest, AHelpRequestIsServedBeforeTheFeedersOwnChoiceAndDroppedWhenItCannotBeMet) {
     // A request queue that is never read, or blocks on a request nobody can meet, leaves a worker idle
     // beside a factory that asked for help.
     ASSERT_TRUE(OpenMart(Node("Oven", "Machine2", 0, 14) + "," + PlotNode("PlotFlour", "FlourBag", -14, -12) + "," +
-                         PlotNode("PlotEgg", "Egg", 14, -12) + "," + WorkerNode("Chef", "Chef", 0, 0, R"("Bread")")));
+                         PlotNode("PlotEgg", "Egg", 14, -12) + "," + WorkerNode("Chef", "WorkerChef", 0, 0, R"("Bread")")));
     UnlockAll({"Oven", "PlotFlour", "PlotEgg"});
     auto* oven = Get<FactoryInputProduceController>("Oven");
     auto* chef = Get<PlayerWorkerChefController>("Chef");
@@ -242,10 +242,10 @@ TEST_P(IdleTest, AWorkerWithNothingToServeRestsWithoutError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, IdleTest,
-                         ::testing::Values(IdleCase{"ShelverOfUnsoldGoods", "Shelver", R"("Pizza")"},
-                                           IdleCase{"ShelverOfNothing", "Shelver", ""},
-                                           IdleCase{"ChefWithoutMachines", "Chef", R"("Bread")"},
-                                           IdleCase{"FarmerWithoutPens", "Farmer", R"("Egg")"}),
+                         ::testing::Values(IdleCase{"ShelverOfUnsoldGoods", "WorkerShelver", R"("Pizza")"},
+                                           IdleCase{"ShelverOfNothing", "WorkerShelver", ""},
+                                           IdleCase{"ChefWithoutMachines", "WorkerChef", R"("Bread")"},
+                                           IdleCase{"FarmerWithoutPens", "WorkerFarmer", R"("Egg")"}),
                          [](const ::testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- Pause
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Workers, IdleTest,
 TEST_F(WorkersTest, APausedWorkerFinishesItsDeliveryThenRestsAndResumesOnlyWhenAsked) {
     // A pause that drops the carried goods loses them; one the rest timer ignores makes the pause useless.
     ASSERT_TRUE(OpenMart(ShelfNode("ShelfWheat", "Wheat", -12, 12) + "," + PlotNode("PlotWheat", "Wheat", -12, -12) + "," +
-                         TrashBinNode(0, 24) + "," + WorkerNode("Shelver", "Shelver", 0, 0, R"("Wheat")")));
+                         TrashBinNode(0, 24) + "," + WorkerNode("Shelver", "WorkerShelver", 0, 0, R"("Wheat")")));
     UnlockAll({"ShelfWheat", "PlotWheat"});
     auto* shelf = Get<ShelfController>("ShelfWheat");
     auto* shelver = Get<PlayerWorkerAgentController>("Shelver");
@@ -331,11 +331,11 @@ TEST_F(WorkersTest, HireAndLevelsSurviveARestartAndTheUpgradePriceIsTheHirePrice
     // A hire or level not written back loses what the player paid for; one written twice pays it twice.
     const std::string text = MartText("Store2", ShelfNode("ShelfWheat", "Wheat", -12, 12) + "," +
                                                     PlotNode("PlotWheat", "Wheat", -12, -12) + "," +
-                                                    WorkerNode("Shelver", "Shelver", 0, 0, R"("Wheat")") + "," +
-                                                    WorkerNode("Chef", "Chef", 6, 0, R"("Bread")") + "," +
-                                                    WorkerNode("Farmer", "Farmer", -6, 0, R"("Egg")") + "," +
+                                                    WorkerNode("Shelver", "WorkerShelver", 0, 0, R"("Wheat")") + "," +
+                                                    WorkerNode("Chef", "WorkerChef", 6, 0, R"("Bread")") + "," +
+                                                    WorkerNode("Farmer", "WorkerFarmer", -6, 0, R"("Egg")") + "," +
                                                     Node("Desk", "CashierDesk", 20, -10) + "," +
-                                                    Node("HiredCashier", "HiredCashier", 30, -10,
+                                                    Node("HiredCashier", "WorkerCashier", 30, -10,
                                                          R"("#WorkerCashierController.cashierInstance": "@/ProgressManager/Desk#CashierController")"));
     SaveStore::Open(env.Data());
     ASSERT_TRUE(Open(text));
@@ -398,8 +398,8 @@ TEST_F(WorkersTest, HireAndLevelsSurviveARestartAndTheUpgradePriceIsTheHirePrice
 
 TEST_F(WorkersTest, TheWorkerBoostReachesHiredWorkersAndOneHiredDuringItJoinsForTheTimeLeft) {
     // Workers hired during a boost walking at the normal pace, or an upgrade during it lost at its end.
-    ASSERT_TRUE(OpenMart(WorkerNode("Shelver", "Shelver", 0, 0, R"("Wheat")") + "," +
-                         WorkerNode("Chef", "Chef", 6, 0, R"("Bread")") + "," + WorkerNode("Farmer", "Farmer", -6, 0, R"("Egg")")));
+    ASSERT_TRUE(OpenMart(WorkerNode("Shelver", "WorkerShelver", 0, 0, R"("Wheat")") + "," +
+                         WorkerNode("Chef", "WorkerChef", 6, 0, R"("Bread")") + "," + WorkerNode("Farmer", "WorkerFarmer", -6, 0, R"("Egg")")));
     auto* shelver = Get<PlayerWorkerAgentController>("Shelver");
     auto* chef = Get<PlayerWorkerAgentController>("Chef");
     auto* farmer = Get<PlayerWorkerAgentController>("Farmer");
