@@ -777,7 +777,10 @@ void ProgressManager::SpeedUpAllWorkersBy(float amount, float duration) {
 }
 
 float ProgressManager::WorkerBoostRemaining() const {
-    return static_cast<float>(std::max(0.0, workerBoostEnd_ - Engine::Current().Time()));
+    // The booster badge on the HUD, or a boost given some other way (the daily spin, an offer).
+    const CanvasManager* hud = Hud();
+    const float badge = hud ? hud->GetWorkerBosterTimer() : 0;
+    return std::max(badge, static_cast<float>(std::max(0.0, workerBoostEnd_ - Engine::Current().Time())));
 }
 
 // ================================================================ Player and HUD

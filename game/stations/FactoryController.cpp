@@ -1,5 +1,7 @@
 #include "game/stations/FactoryController.h"
 
+#include "game/hud/CanvasManager.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -13,8 +15,6 @@
 #include "game/people/PlayerHumanController.h"
 #include "game/stations/GoodField.h"
 #include "game/stations/MatOutputController.h"
-#include "game/mart/MartLinks.h"
-#include "game/stations/ProductionLinks.h"
 #include "game/stations/SlotController.h"
 #include "platform/core/Log.h"
 #include "platform/motion/Animation.h"
@@ -320,7 +320,7 @@ void FactoryController::RestoreSpeed() {
 
 void FactoryController::CheckIfCurrentlyBoosted() {
     GameManager* gm = GameManager::instance.Get();
-    auto* hud = gm ? LinkOf<MachineBoosterTimerLink>(gm->canvasManagerInstance) : nullptr;
+    const CanvasManager* hud = gm ? gm->canvasManagerInstance.Get() : nullptr;
     if (!hud) return;
     const float left = hud->GetMachineBoosterTimer();
     if (left > 0) SpeedUpFactoryBy(kBoosterFromHud, left);
