@@ -10,4 +10,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/plumbury "$@"
 fi
 mkdir -p build/play
-exec ./build/plumbury --headless --seconds 120 --data-dir build/play --report build/play/report.json "$@"
+exec ./build/plumbury --headless --autoplay --seconds 120 --data-dir build/play --report build/play/report.json "$@"

@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include "app/RunReport.h"
+#include "app/autoplay/Autoplayer.h"
 #include "game/mart/ContentCheck.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/StartOrder.h"
@@ -81,6 +83,12 @@ int App::Run() {
 #if PLUMBURY_HAS_WINDOW
     if (!options_.headless && WindowRun::DisplayAvailable()) {
         WindowRun window(options_);
+        std::unique_ptr<Autoplayer> autoplayer;
+        if (options_.autoplay) autoplayer = std::make_unique<Autoplayer>(options_.seed);
+        window.beforeFrame = [&] {
+            if (autoplayer) autoplayer->BeforeFrame(engine);
+            RunReport::WatchFrame();
+        };
         double seconds = window.Run(engine, stopRequested);
         // A run that ends by --seconds saves nothing more; a quit by the player or the session does.
         if (window.ClosedByPlayer() || stopRequested) ProgressManager::SaveBeforeQuit();
@@ -93,9 +101,15 @@ int App::Run() {
 int App::RunHeadless(Engine& engine) {
     const double step = engine.FixedStep();
     int64_t frames = 0;
-    // Without --seconds a headless run goes on until it is stopped.
-    while (!stopRequested && (!options_.seconds || static_cast<double>(frames) * step + 1e-9 < *options_.seconds)) {
+    std::unique_ptr<Autoplayer> autoplayer;
+    if (options_.autoplay) autoplayer = std::make_unique<Autoplayer>(options_.seed);
+    // Without --seconds a headless run goes on until it is stopped; an autoplayed one also ends once the
+    // mart is done and the scripted player stands at the van.
+    while (!stopRequested && (!options_.seconds || static_cast<double>(frames) * step + 1e-9 < *options_.seconds) &&
+           !(autoplayer && autoplayer->StoppedAtVan())) {
+        if (autoplayer) autoplayer->BeforeFrame(engine);
         engine.Step(step);
+        RunReport::WatchFrame();
         ++frames;
     }
     if (stopRequested) ProgressManager::SaveBeforeQuit();

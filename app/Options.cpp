@@ -17,7 +17,7 @@ bool ParseInteger(const std::string& text, uint64_t& out) {
 const char* Options::Usage() {
     return "usage: plumbury [--headless] [--data-dir DIR] [--seed N] [--seconds T]\n"
            "                [--scene NAME] [--report FILE] [--screenshot FILE] [--time-host HOST]\n"
-           "                [--time-port PORT] [--check-content] [--verbose]\n";
+           "                [--time-port PORT] [--autoplay] [--check-content] [--verbose]\n";
 }
 
 bool Options::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -35,6 +35,7 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
         if (a == "--headless") out.headless = true;
         else if (a == "--verbose") out.verbose = true;
         else if (a == "--check-content") out.checkContent = true;
+        else if (a == "--autoplay") out.autoplay = true;
         else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
             // An empty value would quietly fall back to the player's own data directory.

@@ -10,6 +10,7 @@ struct Options {
     bool headless = false;
     bool verbose = false;
     bool checkContent = false;
+    bool autoplay = false;    // the scripted player plays the mart
     std::string dataDir;      // empty: the user's data directory
     uint64_t seed = 1;
     std::optional<double> seconds;

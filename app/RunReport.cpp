@@ -1,6 +1,7 @@
 #include "app/RunReport.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -8,7 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game/mart/GameManager.h"
+#include "game/mart/ProgressManager.h"
+#include "game/mart/SceneTypes.h"
+#include "game/people/CustomerManager.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/stations/CashierController.h"
+#include "game/stations/FactoryController.h"
+#include "game/stations/MatActivateController.h"
+#include "game/stations/ShelfController.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,10 +24,50 @@
 #include "platform/core/Text.h"
 
 namespace {
+struct Watch {
+    ObjectId player;
+    int cash = 0;
+};
+Watch& Watched() {
+    static Watch w;
+    return w;
+}
+
+const PlayerHumanController* CurrentPlayer() {
+    const GameManager* gm = GameManager::instance.Get();
+    return gm ? gm->playerHumanInstance.Get() : nullptr;
+}
+
 nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
     const GameManager* gm = GameManager::instance.Get();
-    const PlayerHumanController* player = gm ? gm->playerHumanInstance.Get() : nullptr;
+    const PlayerHumanController* player = CurrentPlayer();
+    const ProgressManager* pm = gm ? gm->progressManagerInstance.Get() : nullptr;
+    const CustomerManager* director = gm ? gm->customerManagerInstance.Get() : nullptr;
     const RunReport::Tally& t = RunReport::Counters();
+
+    int matsCompleted = 0, matsTotal = 0;
+    long long paidIntoMats = 0;
+    nlohmann::ordered_json stations = nlohmann::ordered_json::array();
+    if (pm) {
+        for (const auto& h : pm->matActivateList)
+            if (const auto* mat = dynamic_cast<const MatActivateController*>(h.Get())) {
+                ++matsTotal;
+                matsCompleted += mat->IsMatCompleted();
+                paidIntoMats += mat->IsMatCompleted() ? mat->GetPrice() : mat->GetCurrentProgress();
+            }
+        for (const auto& h : pm->factoryList)
+            if (const FactoryController* f = h.Get(); f && f->isUnlocked) stations.push_back(f->gameObject().Name());
+        for (const auto& h : pm->shelfList)
+            if (const ShelfController* s = h.Get(); s && s->isUnlocked) stations.push_back(s->gameObject().Name());
+        for (const auto& h : pm->cashierDeskList)
+            if (const CashierController* d = h.Get(); d && d->isUnlocked) stations.push_back(d->gameObject().Name());
+    }
+    double completion = 0;
+    if (player && gm) {
+        const float rate = player->GetCompletionRate(static_cast<MySceneType>(gm->sceneIndex));
+        completion = std::round(static_cast<double>(rate) * 1000.0) / 10.0;
+    }
+
     nlohmann::ordered_json j;
     j["scene"] = Scenes::ActiveSceneName();
     j["frames"] = engine.FrameCount();
@@ -27,9 +75,15 @@ nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
     j["cash"] = player ? player->Wallet().cashAmount : 0;
     j["lifetimeCash"] = player ? player->Wallet().lifeTimeCashAmount : 0;
     j["coupons"] = player ? player->Wallet().couponAmount : 0;
-    j["matsCompleted"] = t.matsCompleted;
-    j["customersServed"] = t.customersServed;
-    j["itemsSold"] = t.itemsSold;
+    j["completion"] = completion;
+    j["stations"] = stations;
+    j["matsCompleted"] = matsCompleted;
+    j["mats"] = matsTotal;
+    j["paidIntoMats"] = paidIntoMats;
+    j["customersServed"] = director ? director->numberOfCustomerServed : 0;
+    j["itemsSold"] = director ? director->numberOfItemsSold : 0;
+    j["cashCollected"] = t.cashCollected;
+    j["cashSpent"] = t.cashSpent;
     j["errors"] = Log::ErrorLines();
     return j;
 }
@@ -38,6 +92,25 @@ nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
 RunReport::Tally& RunReport::Counters() {
     static Tally tally;
     return tally;
+}
+
+void RunReport::WatchFrame() {
+    Watch& w = Watched();
+    const PlayerHumanController* player = CurrentPlayer();
+    if (!player) {
+        w.player = {};
+        return;
+    }
+    const int cash = player->Wallet().cashAmount;
+    if (!(player->Id() == w.player)) {
+        // A mart's start loads its wallet: nothing was earned or paid by it.
+        w.player = player->Id();
+        w.cash = cash;
+        return;
+    }
+    if (cash > w.cash) Counters().cashCollected += cash - w.cash;
+    else Counters().cashSpent += w.cash - cash;
+    w.cash = cash;
 }
 
 bool RunReport::Write(const std::string& path, const Engine& engine, double gameSeconds, std::string& error) {
@@ -64,9 +137,12 @@ bool RunReport::Write(const std::string& path, const Engine& engine, double game
 
 std::string RunReport::Summary(const Engine& engine, double gameSeconds) {
     auto j = Build(engine, gameSeconds);
-    return Format("{0}: {1} frames, {2:0.0} s, cash {3}, lifetime cash {4}, coupons {5}, mats {6}, customers {7}, "
-                  "items {8}, errors {9}",
+    return Format("{0}: {1} frames, {2:0.0} s, cash {3}, lifetime cash {4}, coupons {5}, completion {6:0.0}%, "
+                  "stations {7}, mats {8}/{9}, customers {10}, items {11}, cash collected {12}, cash spent {13}, "
+                  "errors {14}",
                   j["scene"].get<std::string>(), j["frames"].get<int64_t>(), gameSeconds, j["cash"].get<int>(),
-                  j["lifetimeCash"].get<int>(), j["coupons"].get<int>(), j["matsCompleted"].get<int>(),
-                  j["customersServed"].get<int>(), j["itemsSold"].get<int>(), static_cast<int>(j["errors"].size()));
+                  j["lifetimeCash"].get<int>(), j["coupons"].get<int>(), j["completion"].get<double>(),
+                  static_cast<int>(j["stations"].size()), j["matsCompleted"].get<int>(), j["mats"].get<int>(),
+                  j["customersServed"].get<int>(), j["itemsSold"].get<int>(), j["cashCollected"].get<long long>(),
+                  j["cashSpent"].get<long long>(), static_cast<int>(j["errors"].size()));
 }

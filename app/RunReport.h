@@ -1,23 +1,25 @@
 #pragma once
-// The JSON summary a run writes at exit (--report): what scene it ended in, how long it ran and where the
-// player stood. Game layers fill the counters through RunReport::Counters().
+// The JSON summary a run writes at exit (--report): what scene it ended in, how long it ran, the player's
+// wallet, how far the mart got (completion, unlocked stations, completed unlock steps, customers served)
+// and what cash came in and went out during the run.
 
 #include <string>
-#include <vector>
 
 class Engine;
 
 class RunReport {
 public:
-    // Counters the game keeps for the report; each defaults to 0.
+    // Cash that moved through the wallet during this run, seen frame by frame.
     struct Tally {
-        int matsCompleted = 0;
-        int customersServed = 0;
-        int itemsSold = 0;
+        long long cashCollected = 0;
+        long long cashSpent = 0;
     };
     static Tally& Counters();
+    // Called after every frame: adds the wallet's change since the last frame to the tally. A new player
+    // (a mart loaded) starts from what its wallet holds.
+    static void WatchFrame();
 
-    // Builds the report from the engine and the current player, and writes it atomically.
+    // Builds the report from the engine and the current mart, and writes it atomically.
     static bool Write(const std::string& path, const Engine& engine, double gameSeconds, std::string& error);
     // One line for the console.
     static std::string Summary(const Engine& engine, double gameSeconds);

@@ -80,6 +80,7 @@ double WindowRun::Run(Engine& engine, volatile std::sig_atomic_t& stopRequested)
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::clamp(static_cast<double>(now - last) / freq, 1.0 / 240.0, kMaxFrame);
         last = now;
+        if (beforeFrame) beforeFrame();
         engine.Step(dt);
         elapsed += dt;
         drawers_->sound.Mix(dt);

@@ -3,6 +3,7 @@
 // draws the scene and the UI from state after each frame. Game rules are the same as headless.
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
     double Run(Engine& engine, volatile std::sig_atomic_t& stopRequested);
     // The player closed the window (rather than --seconds running out).
     bool ClosedByPlayer() const { return closedByPlayer_; }
+    // Called before every frame (the scripted player's finger).
+    std::function<void()> beforeFrame;
 
 private:
     bool Open();

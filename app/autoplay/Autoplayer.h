@@ -1,0 +1,103 @@
+#pragma once
+// The scripted player of headless runs and demos. It looks at the mart the way a player looks at the
+// screen (the open unlock mat and what it still asks, the shelves running low, the plots and machines
+// holding goods, the cash on the desks and on the floor, the customers queueing, the stack on the
+// character's back, the cash on the HUD) and acts the way a player acts: a finger on the on-screen
+// joystick, pressed, dragged and lifted through the UI's pointer events. It never calls into the rules.
+//
+// Deterministic: what it does depends only on the world it sees and its seed. Call BeforeFrame once
+// before every fixed engine step.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+class Joystick;
+class PlayerHumanController;
+
+class Autoplayer {
+public:
+    explicit Autoplayer(uint64_t seed);
+    ~Autoplayer();
+
+    // Looks, decides and queues this frame's finger input.
+    void BeforeFrame(Engine& engine);
+
+    // The mart is done and the character stands at the van: nothing is left to play here.
+    bool StoppedAtVan() const { return stoppedAtVan_; }
+
+    enum class Goal { None, Serve, Deliver, Pay, CollectPile, CollectLoose, PickUp, Wait, Van };
+    Goal CurrentGoal() const { return task_.goal; }
+    static const char* GoalName(Goal goal);
+
+private:
+    struct Task {
+        Goal goal = Goal::None;
+        Handle<GameObject> target;  // what the character walks onto
+        int kind = -1;              // the good to take or put down
+        double startedAt = 0;       // scaled time the task began
+        double arrivedAt = -1;      // when the character reached the target; -1 on the way
+        double lastChangeAt = 0;    // last time what it works on changed
+        int lastAmount = 0;
+    };
+    struct Sight;  // what is on screen this frame
+
+    // Looking
+    static PlayerHumanController* Player();
+    static Joystick* StickOnScreen();
+    static int CashOnHud(const PlayerHumanController& player);
+    static void LookAtPlayer(const PlayerHumanController& player, Sight& sight);
+    static void LookAround(Engine& engine, Sight& sight);
+
+    // Deciding
+    Task Choose(const Sight& sight, double now);
+    bool StillWorthIt(const Sight& sight, double now);
+    bool Arrived(const PlayerHumanController& player, Vec3 point) const;
+
+    // The finger
+    void Steer(Engine& engine, const PlayerHumanController& player, Vec3 towards, double now);
+    void LiftFinger();
+    void PushStick(Vec2 input);
+    Vec3 NextCorner(Engine& engine, Vec3 from, Vec3 to, double now);
+    void LearnControl(const PlayerHumanController& player);
+
+    uint64_t NextRandom();
+    float RandomUnit();  // [0, 1)
+
+    uint64_t rng_;
+    Task task_;
+    std::unique_ptr<Sight> sight_;
+    double lookedAt_ = 0;
+    double nextLookAt_ = 0;
+    bool stoppedAtVan_ = false;
+    double lastOpenMatAt_ = 0;
+    bool sawAMat_ = false;
+    std::map<uint32_t, double> avoidUntil_;  // targets given up on, by object id, until that time
+
+    // Finger state
+    bool fingerDown_ = false;
+    Vec2 fingerAt_;
+    Vec2 lastInput_;  // the stick as pushed this frame
+    Vec2 heldInput_;  // and the frame before
+    float ringRadius_ = 0;
+    bool haveControlAngle_ = false;
+    float controlAngle_ = 0;  // world heading minus stick heading, radians, as learned by watching
+    Vec3 lastPosition_;
+    bool havePosition_ = false;
+    float bestStep_ = 0;
+
+    // Getting unstuck
+    double detourUntil_ = 0;
+    Vec3 detourDir_;
+    double checkAt_ = 0;
+    float checkDistance_ = 0;
+
+    // Path cache
+    std::vector<Vec3> path_;
+    Vec3 pathGoal_;
+    double pathAt_ = -1;
+};
