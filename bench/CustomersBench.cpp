@@ -146,7 +146,7 @@ struct Mart {
     // The shelves kept stocked (the stock-filling workers' part) and the desks served.
     void Keep() {
         for (CashierController* desk : desks)
-            if (!desk->isCashierWorkerExisted) desk->CashierWorkerIsHere(*desk);
+            if (!desk->isCashierExisted) desk->SteppedOn();
         for (ShelfController* shelf : shelves) {
             MatShelfController* mat = shelf->matShelfInstance.Get();
             while (mat && mat->currentProgress < mat->objectTypeReq) {

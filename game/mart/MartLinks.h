@@ -17,21 +17,6 @@ public:
     virtual Vec3 GetPositionForScene(MySceneType sceneType) const = 0;
 };
 
-// A station that the mart-wide boosts act on: cashier desks (BoostCashier, ResumeToNormal), factories
-// (SpeedUpFactoryBy), hired shelf workers, chefs and farmers (BoostSpeedBy) and hired cashiers
-// (BoostWorkingSpeed). Each overrides the boosts it takes; the others do nothing. Durations in seconds of
-// game time.
-// Goes when factories, desks and workers are built and take the boosts by direct calls (issues 13, 14, 17).
-class MartBoostReceiver {
-public:
-    virtual ~MartBoostReceiver() = default;
-    virtual void BoostCashier(float duration) {}
-    virtual void ResumeToNormal() {}
-    virtual void SpeedUpFactoryBy(float amount, float duration) {}
-    virtual void BoostSpeedBy(float amount, float duration) {}
-    virtual void BoostWorkingSpeed(float duration) {}
-};
-
 // The object of `handle` seen through interface L, or null when it is gone or does not implement L.
 template <class L, class T>
 L* LinkOf(const Handle<T>& handle) {

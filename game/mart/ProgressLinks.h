@@ -15,26 +15,6 @@
 class GameObject;
 class Transform;
 
-// A hired carrier: shelf stocker, chef or farmer (PlayerWorkerAgentController and its kinds).
-// Goes when the hired workers are built (issue 17).
-class WorkerLink {
-public:
-    virtual ~WorkerLink() = default;
-    virtual WorkerType GetWorkerType() const = 0;  // Shelf, Chef or Farmer
-    virtual int GetStackLevel() const = 0;         // currentStackLevel (the carry level)
-    virtual int GetSpeedLevel() const = 0;         // currentSpeedLevel
-    virtual void SetWorkerIndex(int index) = 0;    // workerIndex
-    virtual std::string GetWorkerName() const = 0;              // workerName
-    virtual AssetAddress GetWorkerStackIconSprite() const = 0;  // workerStackSpriteIcon
-};
-
-// A hired cashier (WorkerCashierController).
-// Goes when the hired cashiers are built (issue 17).
-class HiredCashierLink {
-public:
-    virtual ~HiredCashierLink() = default;
-};
-
 // The van to the next mart (MatNextStore).
 // Goes when the van is built (issue 18).
 class NextMartVanLink {

@@ -12,10 +12,11 @@
 #include "game/mart/EventManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
-#include "game/mart/MartBoosts.h"
 #include "game/mart/SaveFiles.h"
 #include "game/people/CameraController.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/people/PlayerWorkerAgentController.h"
+#include "game/people/WorkerCashierController.h"
 #include "game/stations/CashierController.h"
 #include "game/stations/FactoryController.h"
 #include "game/stations/ShelfController.h"
@@ -431,7 +432,8 @@ void ProgressManager::CollectStations() {
     for (FactoryController* factory : GetComponentsInChildren<FactoryController>(true)) factoryList.emplace_back(factory);
     cashierDeskList.clear();
     for (CashierController* desk : GetComponentsInChildren<CashierController>(true)) cashierDeskList.emplace_back(desk);
-    allWorkerList = Gather<WorkerLink>(false);
+    allWorkerList.clear();
+    for (PlayerWorkerAgentController* w : GetComponentsInChildren<PlayerWorkerAgentController>(false)) allWorkerList.emplace_back(w);
     for (size_t i = 0; i < factoryList.size(); ++i) factoryList[i]->factoryIndex = static_cast<int>(i);
     for (size_t i = 0; i < shelfList.size(); ++i) shelfList[i]->shelfIndex = static_cast<int>(i);
     for (size_t i = 0; i < cashierDeskList.size(); ++i)
@@ -445,25 +447,20 @@ void ProgressManager::NumberMats() {
 }
 
 void ProgressManager::NumberWorkers() {
-    workerCashierList = Gather<HiredCashierLink>(true);
-    std::vector<Handle<Component>> workers = Gather<WorkerLink>(true);
-    auto ofKind = [&](WorkerType kind) {
-        std::vector<Handle<Component>> out;
-        for (const auto& h : workers)
-            if (LinkAt<WorkerLink>(h)->GetWorkerType() == kind) out.push_back(h);
-        return out;
-    };
-    workerChefList = ofKind(WorkerType::Chef);
-    workerFarmerList = ofKind(WorkerType::Farmer);
-    workerShelfList = workers;
-    for (size_t i = 0; i < workerChefList.size(); ++i) LinkAt<WorkerLink>(workerChefList[i])->SetWorkerIndex(static_cast<int>(i));
-    for (size_t i = workerShelfList.size(); i-- > 0;) {
-        WorkerType kind = LinkAt<WorkerLink>(workerShelfList[i])->GetWorkerType();
-        if (kind == WorkerType::Chef || kind == WorkerType::Farmer) workerShelfList.erase(workerShelfList.begin() + static_cast<long>(i));
+    workerCashierList.clear();
+    for (WorkerCashierController* c : GetComponentsInChildren<WorkerCashierController>(true)) workerCashierList.emplace_back(c);
+    workerShelfList.clear();
+    workerChefList.clear();
+    workerFarmerList.clear();
+    for (PlayerWorkerAgentController* w : GetComponentsInChildren<PlayerWorkerAgentController>(true)) {
+        switch (w->GetWorkerType()) {
+            case WorkerType::Chef: workerChefList.emplace_back(w); break;
+            case WorkerType::Farmer: workerFarmerList.emplace_back(w); break;
+            default: workerShelfList.emplace_back(w); break;
+        }
     }
-    for (size_t i = 0; i < workerShelfList.size(); ++i) LinkAt<WorkerLink>(workerShelfList[i])->SetWorkerIndex(static_cast<int>(i));
-    for (size_t i = 0; i < workerFarmerList.size(); ++i)
-        LinkAt<WorkerLink>(workerFarmerList[i])->SetWorkerIndex(static_cast<int>(i));
+    for (auto* list : {&workerShelfList, &workerChefList, &workerFarmerList})
+        for (size_t i = 0; i < list->size(); ++i) (*list)[i]->SetWorkerIndex(static_cast<int>(i));
 }
 
 void ProgressManager::RebuildUnlockLists() {
@@ -716,7 +713,7 @@ void ProgressManager::CheckPlayerProgress() {
         done += static_cast<long long>(f->currentFactorySpeedLevel) + f->currentFactoryLevel;
     }
     for (const auto& h : allWorkerList)
-        if (auto* w = LinkAt<WorkerLink>(h)) done += static_cast<long long>(w->GetSpeedLevel()) + w->GetStackLevel();
+        if (const PlayerWorkerAgentController* w = h.Get()) done += static_cast<long long>(w->GetSpeedLevel()) + w->GetStackLevel();
     if (PlayerHumanController* player = Player(false)) player->UpdateCompletionRate(Saturate(total), Saturate(done));
 }
 
@@ -755,17 +752,35 @@ int ProgressManager::GetCurrentMinimumMatActivateCost() {
 // ================================================================ Boosts
 
 void ProgressManager::ActivateCashierBoostParticle(float duration) {
-    MartBoosts::ActivateCashierBoostParticle(cashierDeskList, duration);
+    for (const auto& h : cashierDeskList)
+        if (CashierController* desk = h.Get(); desk && desk->masterIsUnlocked) desk->BoostCashier(duration);
 }
 
-void ProgressManager::DeactivateCashierBoostParticle() { MartBoosts::DeactivateCashierBoostParticle(cashierDeskList); }
+void ProgressManager::DeactivateCashierBoostParticle() {
+    for (const auto& h : cashierDeskList)
+        if (CashierController* desk = h.Get(); desk && desk->masterIsUnlocked) desk->ResumeToNormal();
+}
 
 void ProgressManager::SpeedUpAllFactoryBy(float amount, float duration) {
-    MartBoosts::SpeedUpAllFactoryBy(factoryUnlockedList, amount, duration);
+    for (const auto& h : factoryUnlockedList)
+        if (FactoryController* f = h.Get(); f && !f->gameObject().IsDestroyQueued()) f->SpeedUpFactoryBy(amount, duration);
 }
 
 void ProgressManager::SpeedUpAllWorkersBy(float amount, float duration) {
-    MartBoosts::SpeedUpAllWorkersBy(workerShelfList, workerChefList, workerFarmerList, workerCashierList, amount, duration);
+    const double now = Engine::Current().Time();
+    workerBoostEnd_ = std::max(workerBoostEnd_, now + std::max(duration, 0.0f));
+    for (const auto* list : {&workerShelfList, &workerChefList, &workerFarmerList})
+        for (const auto& h : *list)
+            if (PlayerWorkerAgentController* w = h.Get(); w && w->gameObject().ActiveInHierarchy()) w->BoostSpeedBy(amount, duration);
+    for (const auto& h : workerCashierList)
+        if (WorkerCashierController* c = h.Get(); c && c->gameObject().ActiveInHierarchy()) c->BoostWorkingSpeed(duration);
+}
+
+float ProgressManager::WorkerBoostRemaining() const {
+    // The booster badge on the HUD, or a boost given some other way (the daily spin, an offer).
+    const CanvasManager* hud = Hud();
+    const float badge = hud ? hud->GetWorkerBosterTimer() : 0;
+    return std::max(badge, static_cast<float>(std::max(0.0, workerBoostEnd_ - Engine::Current().Time())));
 }
 
 // ================================================================ Player and HUD

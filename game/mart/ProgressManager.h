@@ -7,8 +7,9 @@
 // the completion rate and the extra-cash amount. One per mart scene, on the object of ProgressionData and
 // ShelfManager, above every station; created right after GameManager.
 //
-// Factories and shelves are held as their own classes; the other stations of the layers above report to it
-// through the interfaces of ProgressLinks.h, and their lists hold handles of those stations' components.
+// Factories, shelves, desks and workers are held as their own classes; the other stations of the layers
+// above report to it through the interfaces of ProgressLinks.h, and their lists hold handles of those
+// stations' components.
 
 #include <functional>
 #include <string>
@@ -24,7 +25,9 @@ class CanvasManager;
 class CashierController;
 class FactoryController;
 class PlayerHumanController;
+class PlayerWorkerAgentController;
 class ShelfController;
+class WorkerCashierController;
 
 class ProgressManager : public Component {
     PLUMBURY_COMPONENT(ProgressManager, Component)
@@ -90,11 +93,11 @@ public:
     std::vector<Handle<FactoryController>> factoryList;
     std::vector<Handle<ShelfController>> shelfList;
     std::vector<Handle<CashierController>> cashierDeskList;
-    std::vector<Handle<Component>> allWorkerList;      // WorkerLink, those active at creation
-    std::vector<Handle<Component>> workerShelfList;    // WorkerLink of kind Shelf
-    std::vector<Handle<Component>> workerCashierList;  // HiredCashierLink
-    std::vector<Handle<Component>> workerFarmerList;   // WorkerLink of kind Farmer
-    std::vector<Handle<Component>> workerChefList;     // WorkerLink of kind Chef
+    std::vector<Handle<PlayerWorkerAgentController>> allWorkerList;  // shelvers, chefs, farmers active at creation
+    std::vector<Handle<PlayerWorkerAgentController>> workerShelfList;
+    std::vector<Handle<WorkerCashierController>> workerCashierList;
+    std::vector<Handle<PlayerWorkerAgentController>> workerFarmerList;
+    std::vector<Handle<PlayerWorkerAgentController>> workerChefList;
     std::vector<Handle<Component>> matActivateList;    // the unlock mats (MatActivateController)
     std::vector<Handle<FactoryController>> factoryUnlockedList;
     std::vector<Handle<ShelfController>> shelfUnlockedList;
@@ -203,11 +206,11 @@ public:
     void ActivateCashierBoostParticle(float duration);
     void DeactivateCashierBoostParticle();
     void SpeedUpAllFactoryBy(float amount, float duration);
+    // Every active shelver, chef and farmer gets `amount` more speed and every active hired cashier its
+    // doubled pace, for `duration` seconds of game time; a worker hired meanwhile joins for the time left.
     void SpeedUpAllWorkersBy(float amount, float duration);
-
-    // A registry list seen as the stations' own class (entries of another class, or gone, are left out).
-    template <class T>
-    static std::vector<T*> ListOf(const std::vector<Handle<Component>>& list);
+    // Seconds of game time left on the running worker boost; 0 when none runs.
+    float WorkerBoostRemaining() const;
 
 protected:
     void Awake() override;
@@ -238,6 +241,7 @@ private:
     void RebuildUnlockLists();
     void AddDemandIfSold(MyObjectType type);
     void RaiseWorkerCounter(int& counter, bool clearsUpgradeBadge);
+    double workerBoostEnd_ = 0;  // scaled time at which the running worker boost ends
     // The mart's player. `required`: the call cannot do its work without one, so a missing player is
     // reported once; the start step only copies numbers to a player that is there.
     PlayerHumanController* Player(bool required) const;
@@ -258,12 +262,4 @@ SaveResult ProgressManager::LoadRecord(const std::string& file, const std::strin
     }
     LogFreshRecord(loaded.message);
     return loaded;
-}
-
-template <class T>
-std::vector<T*> ProgressManager::ListOf(const std::vector<Handle<Component>>& list) {
-    std::vector<T*> out;
-    for (const Handle<Component>& h : list)
-        if (T* t = dynamic_cast<T*>(h.Get())) out.push_back(t);
-    return out;
 }

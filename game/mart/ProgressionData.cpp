@@ -8,6 +8,8 @@
 #include "game/mart/GameManager.h"
 #include "game/mart/ProgressLinks.h"
 #include "game/mart/ProgressManager.h"
+#include "game/people/PlayerWorkerAgentController.h"
+#include "game/people/WorkerCashierController.h"
 #include "platform/scenes/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/scenes/Scenes.h"
@@ -334,7 +336,7 @@ std::vector<ProgressionDataItem*> ProgressionData::CreateProgressBranch(int x, i
 }
 
 MatActivateController* ProgressionData::BuildMat(GameObject& station, ProgressionDataItem& item, int y) {
-    const bool upgrade = station.GetComponent<WorkerLink>() || station.GetComponent<HiredCashierLink>() ||
+    const bool upgrade = station.GetComponent<PlayerWorkerAgentController>() || station.GetComponent<WorkerCashierController>() ||
                          station.GetComponent<NextMartVanLink>();
     GameObject* tpl = upgrade ? matUnlockUpgradePrefab.Get() : matActivatePrefab.Get();
     if (!tpl) {
@@ -354,7 +356,7 @@ MatActivateController* ProgressionData::BuildMat(GameObject& station, Progressio
     if (upgrade) {
         std::string title;
         AssetAddress icon;
-        if (auto* worker = station.GetComponent<WorkerLink>()) {
+        if (auto* worker = station.GetComponent<PlayerWorkerAgentController>()) {
             const std::string workerName = worker->GetWorkerName();
             title = Contains(workerName, "Shelver") ? "SHELVER"
                     : Contains(workerName, "Chef")  ? "CHEF"
@@ -362,7 +364,7 @@ MatActivateController* ProgressionData::BuildMat(GameObject& station, Progressio
                     : Contains(workerName, "Cleaner") ? "CLEANER"
                                                       : workerName;
             icon = worker->GetWorkerStackIconSprite();
-        } else if (station.GetComponent<HiredCashierLink>()) {
+        } else if (station.GetComponent<WorkerCashierController>()) {
             title = "CASHIER";
             icon = cashierIcon;
         } else {

@@ -284,12 +284,7 @@ bool PlayerController::IsPickUpFlightBlocking() const {
 void PlayerController::DropOff() {
     if (IsPickUpFlightBlocking()) return;
     isPickingUpAnimating = false;
-    // Items destroyed from outside (a pool clearing a scene) leave the stack without a drop.
-    if (std::erase_if(carryingObjectList, [](const Handle<MyObjectController>& h) { return !h; }) > 0) {
-        carryingCount = static_cast<int>(carryingObjectList.size());
-        stackHeight_ = 0;
-        for (const Handle<MyObjectController>& h : carryingObjectList) stackHeight_ += h->objectHeight;
-    }
+    PurgeLostItems();
     const std::vector<Handle<MatController>> mats = matInputControllerList;
     for (size_t i = 0; i < carryingObjectList.size(); ++i) {
         MyObjectController* item = carryingObjectList[i].Get();
@@ -302,18 +297,31 @@ void PlayerController::DropOff() {
             if (!mat->CheckSlot(item->myObjectType)) continue;
 
             PlayDropOffSFX();
-            --carryingCount;
-            if (carryingCount == 0) CheckAnimation(true);
-            CheckOnMax();
-            stackHeight_ = std::max(0.0f, stackHeight_ - item->objectHeight);
-            carryingObjectList.erase(carryingObjectList.begin() + static_cast<std::ptrdiff_t>(i));
-            CloseGapAbove(i);
+            RemoveFromStack(i);
             DropOffInput(*item);
             isDroppingOffObjects = false;
             return;
         }
     }
     isDroppingOffObjects = false;
+}
+
+void PlayerController::PurgeLostItems() {
+    if (std::erase_if(carryingObjectList, [](const Handle<MyObjectController>& h) { return !h; }) == 0) return;
+    carryingCount = static_cast<int>(carryingObjectList.size());
+    stackHeight_ = 0;
+    for (const Handle<MyObjectController>& h : carryingObjectList) stackHeight_ += h->objectHeight;
+}
+
+void PlayerController::RemoveFromStack(size_t index) {
+    if (index >= carryingObjectList.size()) return;
+    const MyObjectController* item = carryingObjectList[index].Get();
+    --carryingCount;
+    if (carryingCount == 0) CheckAnimation(true);
+    CheckOnMax();
+    if (item) stackHeight_ = std::max(0.0f, stackHeight_ - item->objectHeight);
+    carryingObjectList.erase(carryingObjectList.begin() + static_cast<std::ptrdiff_t>(index));
+    CloseGapAbove(index);
 }
 
 void PlayerController::CloseGapAbove(size_t index) {

@@ -222,6 +222,11 @@ protected:
     void UpdateUpgradeText(float dt);
     // Removes an output mat from the list by index, as leaving it would.
     void ForgetOutputMat(size_t index);
+    // Takes the item at `index` off the stack as a drop-off does: the count, the MAX label and the animation
+    // follow, and the items above it move down one place.
+    void RemoveFromStack(size_t index);
+    // Items destroyed from outside (a pool clearing a scene) leave the stack without a drop.
+    void PurgeLostItems();
 
     // Animation parameter ids, looked up once.
     int _boolIsWalking = 0, _boolIsCarrying = 0, _boolIsIdle = 0;

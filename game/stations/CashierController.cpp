@@ -13,6 +13,7 @@
 #include "game/people/CustomerAgentController.h"
 #include "game/people/MatCustomer.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/people/WorkerCashierController.h"
 #include "game/stations/BoxController.h"
 #include "game/stations/MatCashOutputController.h"
 #include "game/stations/SlotCashierQueueController.h"
@@ -179,8 +180,8 @@ void CashierController::SteppedAway() {
     ScaleServingMat(1);
 }
 
-void CashierController::CashierWorkerIsHere(Component& worker) {
-    workerCashierInstance = Handle<Component>(&worker);
+void CashierController::CashierWorkerIsHere(WorkerCashierController& worker) {
+    workerCashierInstance = Handle<WorkerCashierController>(&worker);
     isCashierWorkerExisted = true;
 }
 
@@ -222,7 +223,8 @@ void CashierController::QueueSlotBecomesAvailable() {
 
 void CashierController::StartPackingToPaymentProcess(MatCustomer& matCustomer) {
     SoundManager::PlayBoxPopUpSfx(transform().Position());
-    if (!workerCashierInstance) GameSingleton::VibrateLight();
+    if (WorkerCashierController* cashier = workerCashierInstance.Get()) cashier->AnimateWorking();
+    else GameSingleton::VibrateLight();
     if (arrowTransform) TurnOffArrow();
     BoxController* box = matCustomer.box.Get();
     boxInstance = Handle<BoxController>(box);
@@ -267,6 +269,7 @@ void CashierController::StartPayment() { SoundManager::PlayCashierKaChing(transf
 
 void CashierController::FinishDroppingOffCash() {
     if (enableTriggerEvent) EventManager::TriggerEvent(triggerEventName);
+    if (WorkerCashierController* cashier = workerCashierInstance.Get()) cashier->AnimateIdle();
     SetCashMatCollider(true);
     QueueSlotBecomesAvailable();
 }
@@ -329,7 +332,10 @@ void CashierController::CheckIfCurrentlyBoosted() {
 
 void CashierController::BoostProcessFor(float) { currentSpeedMultiplier = speedMultiplier; }
 
-void CashierController::ResumeToNormal() { currentSpeedMultiplier = 1; }
+void CashierController::ResumeToNormal() {
+    if (const WorkerCashierController* cashier = workerCashierInstance.Get(); cashier && cashier->isBoosterOn) return;
+    currentSpeedMultiplier = 1;
+}
 
 // ---------------------------------------------------------------- Tutorial hooks and the arrow
 

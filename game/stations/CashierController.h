@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "game/mart/MartLinks.h"
 #include "game/mart/MasterController.h"
 #include "game/mart/SharedTypes.h"
 #include "game/stations/TaskAction.h"
@@ -22,8 +21,9 @@ class MatCustomer;
 class NavMeshObstacle;
 class ParticleSystem;
 class SlotCashierQueueController;
+class WorkerCashierController;
 
-class CashierController : public MasterController, public MartBoostReceiver {
+class CashierController : public MasterController {
     PLUMBURY_COMPONENT(CashierController, MasterController)
 public:
     static constexpr int kShownCash = 80;           // notes restacked at start
@@ -62,7 +62,7 @@ public:
     bool enableQueueTriggerEvent = false;
     std::string triggerEventName;
     Handle<GameObject> arrowTransform;
-    Handle<Component> workerCashierInstance;  // the hired cashier once it arrived
+    Handle<WorkerCashierController> workerCashierInstance;  // the hired cashier once it arrived
     std::vector<Handle<SlotCashierQueueController>> cashierQueueList;  // place i has slotIndex i
     bool isCashierWorkerExisted = false;
     bool isCashierExisted = false;  // served: the player on the mat, or kept on by the hired cashier
@@ -86,7 +86,7 @@ public:
     // Serving
     void SteppedOn();
     void SteppedAway();
-    void CashierWorkerIsHere(Component& worker);
+    void CashierWorkerIsHere(WorkerCashierController& worker);
     void CashierWorkerIsAway();
     bool IsCashierUnlocked() const { return isUnlocked; }
 
@@ -112,11 +112,13 @@ public:
     void ProduceCash(int amount);
 
     // Boosts
-    void BoostCashier(float inputDuration) override;
+    void BoostCashier(float inputDuration);
     void StopBoosting();
     void CheckIfCurrentlyBoosted();
     void BoostProcessFor(float duration);
-    void ResumeToNormal() override;
+    // The packing factor back to 1, unless the desk's hired cashier is still boosted (the cash booster's end
+    // calls this too).
+    void ResumeToNormal();
 
     // Tutorial hooks and the guide arrow
     void SetTriggerWhenCustomerStartedQueueing(const std::string& name);

@@ -15,7 +15,6 @@
 #include "game/people/PlayerHumanController.h"
 #include "game/stations/GoodField.h"
 #include "game/stations/MatOutputController.h"
-#include "game/stations/ProductionLinks.h"
 #include "game/stations/SlotController.h"
 #include "platform/core/Log.h"
 #include "platform/motion/Animation.h"

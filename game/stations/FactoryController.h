@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "game/mart/MartLinks.h"
 #include "game/mart/MasterController.h"
 #include "game/mart/SharedTypes.h"
 #include "platform/core/Engine.h"
@@ -23,9 +22,10 @@ class MatController;
 class MatOutputController;
 class MyObjectController;
 class ParticleSystem;
+class PlayerWorkerAgentController;
 class SlotController;
 
-class FactoryController : public MasterController, public MartBoostReceiver {
+class FactoryController : public MasterController {
     PLUMBURY_COMPONENT(FactoryController, MasterController)
 public:
     // A price query's answer when no level is left; screens show "fully upgraded" from kFullyUpgradedFrom.
@@ -66,7 +66,7 @@ public:
     float OriginalProductionSpeed = 1;
     Handle<Animator> MyAnimator;
     Handle<MatOutputController> matOutputInstance;
-    Handle<Component> assignedWorker;  // the chef or farmer serving this factory (a WorkerHelpLink)
+    Handle<PlayerWorkerAgentController> assignedWorker;  // the chef or farmer serving this factory
     Handle<GameObject> arrowTransform;  // made on first use
 
     // State
@@ -141,7 +141,7 @@ public:
 
     // Booster
     // One booster at a time: while one runs a second call changes nothing. `duration` in seconds of game time.
-    void SpeedUpFactoryBy(float amount, float duration) override;
+    virtual void SpeedUpFactoryBy(float amount, float duration);
     void RestoreSpeed();
     // Unlocked while the machine booster runs: boosted by 2 for the time it has left.
     void CheckIfCurrentlyBoosted();

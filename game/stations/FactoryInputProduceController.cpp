@@ -10,7 +10,7 @@
 #include "game/mart/SoundManager.h"
 #include "game/stations/MatInputController.h"
 #include "game/stations/MatOutputController.h"
-#include "game/stations/ProductionLinks.h"
+#include "game/people/PlayerWorkerAgentController.h"
 #include "game/stations/SlotController.h"
 #include "platform/core/Log.h"
 #include "platform/motion/Tween.h"
@@ -404,9 +404,8 @@ void FactoryInputProduceController::UpdateDropOffWorkerShouldSkip() {
 }
 
 void FactoryInputProduceController::NeedWorkersHelp() {
-    Component* c = assignedWorker.Get();
-    auto* worker = dynamic_cast<WorkerHelpLink*>(c);
-    if (!worker || !c->gameObject().ActiveInHierarchy()) return;
+    PlayerWorkerAgentController* worker = assignedWorker.Get();
+    if (!worker || !worker->gameObject().ActiveInHierarchy()) return;
     for (int i = 0; i < InputCount(); ++i) {
         const int threshold = HelpThreshold(i);
         const MatInputController* mat = InputMat(i);

@@ -10,7 +10,7 @@
 #include "game/mart/SoundManager.h"
 #include "game/stations/GoodField.h"
 #include "game/stations/MatShelfController.h"
-#include "game/stations/ProductionLinks.h"
+#include "game/people/PlayerWorkerAgentController.h"
 #include "game/stations/SlotShelfQueueController.h"
 #include "platform/core/Log.h"
 #include "platform/motion/Tween.h"
@@ -198,9 +198,8 @@ void ShelfController::UpdateMaxShelf(int inputAmount) {
 
 void ShelfController::GetHelpFromWorker() {
     if (shelfAmount != 0) return;
-    Component* c = assignedWorkerAgent.Get();
-    auto* worker = dynamic_cast<WorkerHelpLink*>(c);
-    if (worker && c->gameObject().ActiveInHierarchy()) worker->Help(shelfObjectType);
+    PlayerWorkerAgentController* worker = assignedWorkerAgent.Get();
+    if (worker && worker->gameObject().ActiveInHierarchy()) worker->Help(shelfObjectType);
 }
 
 // ---------------------------------------------------------------- Customers

@@ -13,6 +13,7 @@
 
 class MatShelfController;
 class NavMeshObstacle;
+class PlayerWorkerAgentController;
 class SlotShelfQueueController;
 
 class ShelfController : public MasterController {
@@ -52,7 +53,7 @@ public:
     std::string saveKeyName;
     std::string saveFileName;
     int numberOfCustomersInShelf = 0;   // customers holding a place here
-    Handle<Component> assignedWorkerAgent;  // the stock-filling worker (a WorkerHelpLink)
+    Handle<PlayerWorkerAgentController> assignedWorkerAgent;  // the stock-filling worker
     // Nothing to do for a worker: the stock is full and nobody waits.
     bool workerShouldSkip = false;
 

@@ -20,7 +20,6 @@
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/MartTable.h"
-#include "game/mart/MartBoosts.h"
 #include "game/mart/MyVantor.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/TimeManager.h"
@@ -56,19 +55,6 @@ public:
     bool previousStateBeforeHiding = false;
 };
 PLUMBURY_REGISTER_COMPONENT(GmTestLabel)
-
-// A station of any kind that takes boosts, writing each one into a shared journal.
-class GmTestStation : public MasterController, public MartBoostReceiver {
-    PLUMBURY_COMPONENT(GmTestStation, MasterController)
-public:
-    std::vector<std::string>* journal = nullptr;
-    void Note(const std::string& what) { journal->push_back(gameObject().Name() + ":" + what); }
-    void BoostCashier(float d) override { Note("desk " + std::to_string(static_cast<int>(d))); }
-    void ResumeToNormal() override { Note("normal"); }
-    void SpeedUpFactoryBy(float a, float) override { Note("factory " + std::to_string(static_cast<int>(a))); }
-    void BoostSpeedBy(float a, float) override { Note("speed " + std::to_string(static_cast<int>(a))); }
-    void BoostWorkingSpeed(float d) override { Note("cashier " + std::to_string(static_cast<int>(d))); }
-};
 
 // A handle of a higher-layer class that names a stand-in, as that class would register itself.
 template <class To, class From>
@@ -696,33 +682,6 @@ TEST_F(GameManagerTest, MapModeWithoutAPlayerIsReportedOnceNamingTheManagerAndTh
     EXPECT_EQ(Log::ErrorLines(), (std::vector<std::string>{"GameManager on GameManager: playerHumanInstance is not set"}));
     Log::ClearKept();
     Log::SetQuiet(false);
-}
-
-// ---------------------------------------------------------------- Mart-wide boosts
-
-TEST_F(GameManagerTest, WorkerBoostsReachActiveWorkersInListOrderThenHiredCashiers) {
-    std::vector<std::string> journal;
-    auto station = [&](const char* name, bool active, bool unlocked) {
-        auto* s = engine.CreateObject(name)->AddComponent<GmTestStation>();
-        s->journal = &journal;
-        s->masterIsUnlocked = unlocked;
-        s->gameObject().SetActive(active);
-        return Handle<GmTestStation>(s);
-    };
-    std::vector<Handle<GmTestStation>> shelves{station("Shelf1", true, true), station("Shelf2", false, true)};
-    std::vector<Handle<GmTestStation>> chefs{station("Chef", true, true)};
-    std::vector<Handle<GmTestStation>> farmers{station("Farmer", true, false)};
-    std::vector<Handle<GmTestStation>> cashiers{station("Cashier", true, true), Handle<GmTestStation>()};
-    MartBoosts::SpeedUpAllWorkersBy(shelves, chefs, farmers, cashiers, 10, 300);
-    EXPECT_EQ(journal, (std::vector<std::string>{"Shelf1:speed 10", "Chef:speed 10", "Farmer:speed 10",
-                                                 "Cashier:cashier 300"}));
-
-    journal.clear();
-    std::vector<Handle<GmTestStation>> desks{station("Desk1", true, true), station("Desk2", true, false)};
-    MartBoosts::ActivateCashierBoostParticle(desks, 60);
-    MartBoosts::DeactivateCashierBoostParticle(desks);
-    MartBoosts::SpeedUpAllFactoryBy(std::vector<Handle<GmTestStation>>{station("Oven", false, true)}, 2, 300);
-    EXPECT_EQ(journal, (std::vector<std::string>{"Desk1:desk 60", "Desk1:normal", "Oven:factory 2"}));
 }
 
 }  // namespace

@@ -53,9 +53,12 @@ protected:
         s->isUnlocked = unlocked;
         return s;
     }
-    PmWorker* Worker(const std::string& name, WorkerType type) {
-        auto* w = mart->AddStation<PmWorker>(name);
-        w->workerType = type;
+    // A worker of that kind, not hired (it switches itself off when created).
+    PlayerWorkerAgentController* Worker(const std::string& name, WorkerType type) {
+        PlayerWorkerAgentController* w = type == WorkerType::Chef     ? mart->AddStation<PlayerWorkerChefController>(name)
+                                         : type == WorkerType::Farmer ? mart->AddStation<PlayerWorkerFarmController>(name)
+                                                                      : mart->AddStation<PlayerWorkerAgentController>(name);
+        w->gameObject().AddComponent<NavMeshAgent>();
         return w;
     }
     PmMat* Mat(const std::string& name, int price, bool unlocked, bool completed = false) {
@@ -117,13 +120,13 @@ TEST_F(RecordTest, StationsAreNumberedByTheirPlaceUnderTheManagerInactiveOnesInc
 }
 
 TEST_F(RecordTest, WorkersAreNumberedPerKindAndTheShelfListLosesChefsAndFarmers) {
-    PmWorker* shelver0 = Worker("Worker_Shelf_1", WorkerType::Shelf);
-    PmWorker* chef0 = Worker("Worker_Chef_1", WorkerType::Chef);
-    PmWorker* shelver1 = Worker("Worker_Shelf_2", WorkerType::Shelf);
-    PmWorker* farmer0 = Worker("Worker_Farmer_1", WorkerType::Farmer);
-    PmWorker* chef1 = Worker("Worker_Chef_2", WorkerType::Chef);
-    chef1->gameObject().SetActive(false);  // locked workers kept inactive
-    mart->AddStation<PmHiredCashier>("HiredCashier_1");
+    PlayerWorkerAgentController* shelver0 = Worker("Worker_Shelf_1", WorkerType::Shelf);
+    PlayerWorkerAgentController* chef0 = Worker("Worker_Chef_1", WorkerType::Chef);
+    PlayerWorkerAgentController* shelver1 = Worker("Worker_Shelf_2", WorkerType::Shelf);
+    PlayerWorkerAgentController* farmer0 = Worker("Worker_Farmer_1", WorkerType::Farmer);
+    PlayerWorkerAgentController* chef1 = Worker("Worker_Chef_2", WorkerType::Chef);
+    chef1->gameObject().SetActive(false);  // placed switched off
+    mart->AddStation<WorkerCashierController>("HiredCashier_1");
     Open();
     EXPECT_EQ(shelver0->workerIndex, 0);
     EXPECT_EQ(shelver1->workerIndex, 1);
@@ -135,7 +138,9 @@ TEST_F(RecordTest, WorkersAreNumberedPerKindAndTheShelfListLosesChefsAndFarmers)
     EXPECT_EQ(pm().workerFarmerList.size(), 1u);
     EXPECT_EQ(pm().workerCashierList.size(), 1u);
     EXPECT_EQ(pm().allWorkerList.size(), 4u);  // only those active at creation
-    EXPECT_EQ(ProgressManager::ListOf<PmWorker>(pm().workerChefList), (std::vector<PmWorker*>{chef0, chef1}));
+    ASSERT_EQ(pm().workerChefList.size(), 2u);
+    EXPECT_EQ(pm().workerChefList[0].Get(), chef0);
+    EXPECT_EQ(pm().workerChefList[1].Get(), chef1);
 }
 
 TEST_F(RecordTest, AmountsReadZeroOutsideTheListsAndWritingThereExtendsThem) {
@@ -390,7 +395,7 @@ TEST_F(RecordTest, TheCompletionRateCountsMatsWorkersAndMachineOrAnimalLevels) {
     Mat("Mat_1", 5, true, true);
     Mat("Mat_2", 5, true, false);
     Mat("Mat_3", 5, false, false);
-    PmWorker* w = Worker("Worker_1", WorkerType::Shelf);
+    PlayerWorkerAgentController* w = Worker("Worker_1", WorkerType::Shelf);
     w->currentSpeedLevel = 2;
     w->currentStackLevel = 1;
     FactoryController* machine = Factory("Machine_1", MyObjectType::Bread, FactoryType::Machine);

@@ -11,8 +11,6 @@
 #include "platform/visuals/Camera.h"
 
 PLUMBURY_REGISTER_COMPONENT(PmMat)
-PLUMBURY_REGISTER_COMPONENT(PmWorker)
-PLUMBURY_REGISTER_COMPONENT(PmHiredCashier)
 PLUMBURY_REGISTER_COMPONENT(PmVan)
 PLUMBURY_REGISTER_COMPONENT(PmTile)
 PLUMBURY_REGISTER_COMPONENT(PmCustomers)
@@ -58,15 +56,6 @@ std::vector<std::string> PmMat::ShownNames() const {
 }
 
 // ---------------------------------------------------------------- Stations
-
-void PmWorker::Fields(FieldVisitor& v) {
-    MasterController::Fields(v);
-    v("workerType", workerType);
-    v("currentStackLevel", currentStackLevel);
-    v("currentSpeedLevel", currentSpeedLevel);
-    v("workerName", workerName);
-    v("workerStackSpriteIcon", workerStackSpriteIcon);
-}
 
 void PmMartFileStation::Awake() { EventManager::StartListening("StartSaving", this, &PmMartFileStation::SaveData); }
 

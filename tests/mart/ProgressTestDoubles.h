@@ -19,11 +19,16 @@
 #include "game/mart/StartOrder.h"
 #include "game/people/CameraController.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/people/PlayerWorkerAgentController.h"
+#include "game/people/PlayerWorkerChefController.h"
+#include "game/people/PlayerWorkerFarmController.h"
+#include "game/people/WorkerCashierController.h"
 #include "game/stations/FactoryController.h"
 #include "game/stations/ShelfController.h"
 #include "game/stations/MatActivateController.h"
 #include "game/stations/TrashBinController.h"
 #include "platform/core/Engine.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/storage/SaveStore.h"
 
 // The real unlock mat with what the chain and registry tests look at: how often its creation step ran and
@@ -50,29 +55,6 @@ public:
 protected:
     void OnExtraAwake() override;
     void Start() override {}
-};
-
-class PmWorker : public MasterController, public WorkerLink {
-    PLUMBURY_COMPONENT(PmWorker, MasterController)
-public:
-    WorkerType workerType = WorkerType::Shelf;
-    int currentStackLevel = 0;
-    int currentSpeedLevel = 0;
-    int workerIndex = -1;
-    std::string workerName = "Shelver";
-    AssetAddress workerStackSpriteIcon{"icon/worker"};
-
-    void Fields(FieldVisitor& v) override;
-    WorkerType GetWorkerType() const override { return workerType; }
-    int GetStackLevel() const override { return currentStackLevel; }
-    int GetSpeedLevel() const override { return currentSpeedLevel; }
-    void SetWorkerIndex(int index) override { workerIndex = index; }
-    std::string GetWorkerName() const override { return workerName; }
-    AssetAddress GetWorkerStackIconSprite() const override { return workerStackSpriteIcon; }
-};
-
-class PmHiredCashier : public MasterController, public HiredCashierLink {
-    PLUMBURY_COMPONENT(PmHiredCashier, MasterController)
 };
 
 class PmVan : public MasterController, public NextMartVanLink {

@@ -278,7 +278,9 @@ TEST_F(ChainTest, TagsHandOutCustomersThiefCarAndHighlights) {
 
 TEST_F(ChainTest, ZoomOnAnUpgradeMatGoesToTheSecondHighlight) {
     Stations({"B"});
-    auto* worker = mart->AddStation<PmWorker>("Worker_1");
+    auto* worker = mart->AddStation<PlayerWorkerAgentController>("Worker_1");
+    worker->gameObject().AddComponent<NavMeshAgent>();
+    worker->workerStackSpriteIcon = AssetAddress{"icon/worker"};
     worker->workerName = "Shelver";
     Build("Worker_1,1,\n\"B,zoom\",2,\n");
     PmMat* mat = Mat("Worker_1");
@@ -532,7 +534,9 @@ struct CardCase {
 class ChainCardTest : public ChainTest, public ::testing::WithParamInterface<CardCase> {};
 
 TEST_P(ChainCardTest, AWorkersMatIsAnUpgradeMatTitledByItsName) {
-    auto* worker = mart->AddStation<PmWorker>("Worker_1");
+    auto* worker = mart->AddStation<PlayerWorkerAgentController>("Worker_1");
+    worker->gameObject().AddComponent<NavMeshAgent>();
+    worker->workerStackSpriteIcon = AssetAddress{"icon/worker"};
     worker->workerName = GetParam().workerName;
     Build("Worker_1,1,\n");
     PmMat* mat = Mat("Worker_1");
@@ -551,7 +555,7 @@ INSTANTIATE_TEST_SUITE_P(Workers, ChainCardTest,
                                                                                      std::to_string(info.index); });
 
 TEST_F(ChainTest, AHiredCashiersMatShowsTheCashierCard) {
-    mart->AddStation<PmHiredCashier>("HiredCashier_1");
+    mart->AddStation<WorkerCashierController>("HiredCashier_1")->gameObject().AddComponent<NavMeshAgent>();
     Build("HiredCashier_1,1,\n");
     EXPECT_EQ(Mat("HiredCashier_1")->upgradeType, "CASHIER");
     EXPECT_EQ(Mat("HiredCashier_1")->upgradeImage.address, "icon/cashier");

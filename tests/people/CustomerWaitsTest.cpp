@@ -81,7 +81,7 @@ TEST_F(CustomerWaitsTest, WhileTheCashBoosterRunsACustomerPaysTwiceItsPrice) {
     // Guards against the booster doubling only the count on the desk, only the notes, or only the books.
     CashierController* desk = BuildShop(MyObjectType::Tomato, 3);
     ASSERT_EQ(Only()->matCustomer->calculatedRewardAmount, 5);  // ceil(1.5 x 3)
-    desk->CashierWorkerIsHere(*desk);
+    desk->SteppedOn();
     GameManager::BoostCash(600);
     ASSERT_TRUE(cm->StepUntil([&] { return cm->director->numberOfCustomerServed == 2; }, 60 * 120));
     cm->mart.StepSeconds(2);  // the last notes land

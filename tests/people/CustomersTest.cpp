@@ -53,7 +53,7 @@ protected:
         cm->catalogue->GetEntry(MyObjectType::Tomato)->SetRewardCents(kTomatoCents);
         cm->catalogue->GetEntry(MyObjectType::Egg)->SetRewardCents(kEggCents);
         ASSERT_TRUE(cm->mart.WalkTo(cm->desks[0]->transform().Position()));
-        cm->desks[1]->CashierWorkerIsHere(*cm->desks[1]);
+        cm->desks[1]->SteppedOn();  // served as if by someone standing there
     }
 
     AppTestEnv env;

@@ -21,11 +21,24 @@
 #include "game/stations/ShelfController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/scenes/TemplateStore.h"
 #include "tests/mart/AppTestEnv.h"
 
 namespace martfixture {
+
+// A hired worker standing by itself, for stations that ask it for help.
+template <class Worker>
+Worker* HiredWorker(Engine& engine, const std::string& name) {
+    GameObject* obj = engine.CreateObject(name);
+    obj->SetActive(false);
+    obj->AddComponent<NavMeshAgent>();
+    auto* worker = obj->AddComponent<Worker>();
+    worker->isUnlocked = true;
+    obj->SetActive(true);
+    return worker;
+}
 
 // The scene text of a mart whose progress manager holds `stations` (JSON nodes, comma-separated).
 inline std::string MartText(const std::string& sceneName, const std::string& stations) {

@@ -18,7 +18,7 @@
 #include "game/stations/FactoryInputProduceController.h"
 #include "game/stations/FactoryQuadInputController.h"
 #include "game/stations/FactoryTripleInputController.h"
-#include "game/stations/ProductionLinks.h"
+#include "game/people/PlayerWorkerChefController.h"
 #include "platform/storage/SaveStore.h"
 #include "tests/stations/MartFixture.h"
 
@@ -180,26 +180,18 @@ TEST_F(ProductionTest, TheQuadWorkerQueryNamesTheEmptiestMatAndTheEarlierOnATie)
     EXPECT_FLOAT_EQ(f->GetInputCapacityForObjectType(MyObjectType::Fish), 1);
 }
 
-// A hired worker as the factory asks it for help.
-class HelpRecorder : public Component, public WorkerHelpLink {
-    PLUMBURY_COMPONENT(HelpRecorder, Component)
-public:
-    std::vector<MyObjectType> asked;
-    void Help(MyObjectType type) override { asked.push_back(type); }
-};
-
 TEST_F(ProductionTest, ATripleMachineAsksItsWorkerForTheInputsThatRunLow) {
     // Thresholds set wrong leave a machine idle beside a worker with nothing to do.
     FactoryInputProduceController* f = OpenMachine("Machine3");
     ASSERT_NE(f, nullptr);
-    auto* worker = engine->CreateObject("Chef")->AddComponent<HelpRecorder>();
-    f->assignedWorker = Handle<Component>(worker);
+    auto* worker = HiredWorker<PlayerWorkerChefController>(*engine, "Chef");
+    f->assignedWorker = Handle<PlayerWorkerAgentController>(worker);
     f->UpgradeFactory();  // limit 6, so mat 3 can hold 3 and 4 without a cycle starting
     Deliver(*f->InputMat(0), MyObjectType::FlourBag, 3);
     Deliver(*f->InputMat(2), MyObjectType::Cheese, 3);
     f->NeedWorkersHelp();
     // Mat 1 at 3 (> 2): not asked; mat 2 at 0: asked; mat 3 at 3 (<= 3): asked.
-    EXPECT_EQ(worker->asked, (std::vector<MyObjectType>{MyObjectType::TomatoSauce, MyObjectType::Cheese}));
+    EXPECT_EQ(worker->helpObjectTypeList, (std::vector<MyObjectType>{MyObjectType::TomatoSauce, MyObjectType::Cheese}));
 }
 
 // ---------------------------------------------------------------- Pens and the pond

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "game/mart/EventManager.h"
-#include "game/stations/ProductionLinks.h"
+#include "game/people/PlayerWorkerAgentController.h"
+#include "platform/navigation/Navigation.h"
 #include "game/stations/ShelfFridgeController.h"
 #include "game/stations/ShelfLevelDoubleDoorFridge.h"
 #include "game/stations/SlotShelfQueueController.h"
@@ -37,14 +38,6 @@ protected:
         return shelf;
     }
     MatShelfController& Stock(ShelfController& shelf) { return *shelf.matShelfInstance; }
-};
-
-// A hired stocker as the shelf asks it for help.
-class StockerRecorder : public Component, public WorkerHelpLink {
-    PLUMBURY_COMPONENT(StockerRecorder, Component)
-public:
-    std::vector<MyObjectType> asked;
-    void Help(MyObjectType type) override { asked.push_back(type); }
 };
 
 // Counts an event.
@@ -112,23 +105,23 @@ TEST_F(ShelvesTest, AFourthCustomerSharesAPlaceAndAnEmptyShelfCallsItsWorker) {
     // Customers beyond the places must still get one, and an empty shelf must not wait unnoticed.
     ShelfController* shelf = OpenShelf();
     ASSERT_NE(shelf, nullptr);
-    auto* stocker = engine->CreateObject("Stocker")->AddComponent<StockerRecorder>();
-    shelf->assignedWorkerAgent = Handle<Component>(stocker);
+    auto* stocker = HiredWorker<PlayerWorkerAgentController>(*engine, "Stocker");
+    shelf->assignedWorkerAgent = Handle<PlayerWorkerAgentController>(stocker);
     std::vector<SlotShelfQueueController*> given;
     for (int i = 0; i < 3; ++i) given.push_back(shelf->GetSlotTransformCanOverlap());
     EXPECT_NE(given[0], given[1]);
     EXPECT_NE(given[1], given[2]);
-    EXPECT_TRUE(stocker->asked.empty());
+    EXPECT_TRUE(stocker->helpObjectTypeList.empty());
     SlotShelfQueueController* shared = shelf->GetSlotTransformCanOverlap();
     ASSERT_NE(shared, nullptr);
     EXPECT_NE(std::find(given.begin(), given.end(), shared), given.end());
     EXPECT_EQ(shared->numberOfCustomersInSlot, 2);
     EXPECT_EQ(shelf->numberOfCustomersInShelf, 4);
-    EXPECT_EQ(stocker->asked, (std::vector<MyObjectType>{MyObjectType::Tomato}));
+    EXPECT_EQ(stocker->helpObjectTypeList, (std::vector<MyObjectType>{MyObjectType::Tomato}));
 
     Deliver(Stock(*shelf), MyObjectType::Tomato, 1);
     shelf->GetSlotTransformCanOverlap();  // stock left: no call
-    EXPECT_EQ(stocker->asked.size(), 1u);
+    EXPECT_EQ(stocker->helpObjectTypeList.size(), 1u);
 }
 
 // ---------------------------------------------------------------- Restoring the stock
