@@ -14,6 +14,7 @@
 #include "game/people/CustomerAgentController.h"
 #include "game/people/CustomerDemand.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/people/ThiefCashAgentController.h"
 #include "game/stations/CashierController.h"
 #include "game/stations/ShelfManager.h"
 #include "platform/core/Log.h"
@@ -393,20 +394,20 @@ void CustomerManager::SpawnNewThief(CashierController& targettedCashier) {
     thief->transform.SetLocalPosition(Vec3::Zero());
     thief->transform.SetParent(nullptr, true);
     thiefTemp = Handle<GameObject>(thief);
+    if (auto* agent = thief->GetComponent<NavMeshAgent>()) agent->Warp(thief->transform.Position());
+    if (auto* robber = thief->GetComponent<ThiefCashAgentController>()) robber->SetCashier(targettedCashier);
 }
 
-Transform* CustomerManager::GetThief() {
-    GameObject* thief = thiefTemp.Get();
-    return thief ? &thief->transform : nullptr;
-}
-
-Transform* CustomerManager::CurrentThief() const {
+Transform* CustomerManager::GetThief() const {
     GameObject* thief = thiefTemp.Get();
     return thief ? &thief->transform : nullptr;
 }
 
 // A thief reporting its exit twice must not leave room for two thieves at once.
-void CustomerManager::ThiefExits(bool) { currentThiefSpawnedOnGame = std::max(0, currentThiefSpawnedOnGame - 1); }
+void CustomerManager::ThiefExits(bool playerSuccessfullyCatch) {
+    if (currentThiefSpawnedOnGame > 0 && playerSuccessfullyCatch) ++numberOfThievesCaught;
+    currentThiefSpawnedOnGame = std::max(0, currentThiefSpawnedOnGame - 1);
+}
 
 void CustomerManager::IncreaseTheNumberOfThief() {
     currentNumberOfThiefUnlocked = 1;

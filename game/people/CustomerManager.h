@@ -10,7 +10,6 @@
 
 #include "game/people/CustomerTypes.h"
 #include "game/mart/SharedTypes.h"
-#include "game/people/CharacterLinks.h"
 #include "platform/core/Engine.h"
 
 class CashierController;
@@ -21,7 +20,7 @@ class PlayerHumanController;
 class ProgressManager;
 class ShelfManager;
 
-class CustomerManager : public Component, public ThiefSourceLink {
+class CustomerManager : public Component {
     PLUMBURY_COMPONENT(CustomerManager, Component)
 public:
     static constexpr int kAlwaysScriptedBelow = 25;
@@ -83,6 +82,9 @@ public:
     float currentCarSpawnTimer = 0;
     std::vector<MyObjectType> objectTypeList;  // the generator's scratch
     std::vector<int> objectTypeReqList;
+    // Counted since the mart started (not saved): the run's report reads them.
+    int numberOfThievesCaught = 0;
+    int numberOfCarOrdersCompleted = 0;
 
     void Fields(FieldVisitor& v) override;
     // The saved record's fields, in the order written.
@@ -125,9 +127,12 @@ public:
     void ResumeNormal();
 
     // Thieves
+    // A thief made at the desk's spawn place and sent to it; refused in menu or map mode or while a thief
+    // is in the mart.
     void SpawnNewThief(CashierController& targettedCashier);
-    Transform* GetThief();
-    Transform* CurrentThief() const override;
+    // The thief now in the mart, or null.
+    Transform* GetThief() const;
+    // The thief's visit is over, caught or not.
     void ThiefExits(bool playerSuccessfullyCatch);
     void IncreaseTheNumberOfThief();
 
