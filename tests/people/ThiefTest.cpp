@@ -11,6 +11,7 @@
 #include "game/people/ThiefCashAgentController.h"
 #include "game/people/ThiefRadarController.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/scenes/TemplateStore.h"
 #include "tests/people/CharacterTest.h"
 #include "tests/people/CustomerMart.h"
 #include "tests/people/FixturePhysics.h"
@@ -233,6 +234,57 @@ TEST_F(ThiefTest, TheUnlockStepSwitchesThievesOnAndAGuardedDeskGetsNone) {
     EXPECT_FALSE(desk->isPlayerAroundTheSphereCollider);
     cm->mart.StepFrames(2);
     EXPECT_NE(D().GetThief(), nullptr);
+}
+
+// The shipped templates: a thief made from the thief template robs a desk made from the desk template, and
+// the desk's sphere keeps thieves away while the player stands by it.
+TEST(ThiefTemplateTest, TheThiefTemplateRobsATemplateDeskThatThePlayerDoesNotGuard) {
+    Log::SetQuiet(true);
+    AppTestEnv env;
+    SaveStore::Open(env.Data());
+    TemplateStore templates;
+    Engine engine;
+    Random::Seed(3);
+    {
+        CustomerMart cm(engine);
+        std::string error;
+        GameObject* thiefTemplate = templates.Root("Thief", error);
+        GameObject* deskTemplate = templates.Root("CashierDesk", error);
+        ASSERT_TRUE(thiefTemplate && deskTemplate) << error;
+        EXPECT_EQ(thiefTemplate->Layer(), ThiefCashAgentController::kThiefLayer);
+        ASSERT_NE(deskTemplate->GetComponentInChildren<PlayerRadarDetector>(true), nullptr);
+        CashierController* desk = cm.AddDeskFrom(*deskTemplate, "Desk", {-20, 0, -10});
+        cm.AddScriptedDemand({MyObjectType::Tomato}, {1});
+        cm.AddSpawnPoint({0, 0, 30});
+        GameObject* exit = cm.mart.Add("ThiefExit");
+        exit->transform.SetPosition({25, 0, 10});
+        cm.director->thiefExitPointList.emplace_back(exit);
+        cm.director->thiefPrefab = Handle<GameObject>(thiefTemplate);
+        cm.director->thiefProbabilty = -1;
+        cm.Open();
+        cm.mart.FillCashPile(*desk->matCashOutputInstance, 15);
+        desk->IncreaseCashOnDeskBy(15);
+        cm.director->IncreaseTheNumberOfThief();
+
+        ASSERT_TRUE(cm.mart.WalkTo({-20, 0, -13}, 900, 0.5f));
+        cm.mart.StepFrames(3);
+        EXPECT_TRUE(desk->isPlayerAroundTheSphereCollider);
+        cm.mart.StepSeconds(cm.director->thiefSpawnTimer + 2);
+        EXPECT_EQ(cm.director->GetThief(), nullptr) << "a thief came for the desk the player stands at";
+
+        ASSERT_TRUE(cm.mart.WalkTo({20, 0, 20}, 900, 0.5f));
+        ASSERT_TRUE(cm.StepUntil([&] { return cm.director->GetThief() != nullptr; }, 10));
+        auto* thief = cm.director->GetThief()->gameObject().GetComponent<ThiefCashAgentController>();
+        ASSERT_NE(thief, nullptr);
+        Handle<ThiefCashAgentController> gone(thief);
+        ASSERT_TRUE(cm.StepUntil([&] { return thief->thiefState == ThiefState::Escaping; }, 1200));
+        EXPECT_EQ(thief->carryingCount, 15);
+        EXPECT_EQ(desk->cashAmountOnDesk, 0);
+        ASSERT_TRUE(cm.StepUntil([&] { return !gone.Get(); }, 1200)) << "the thief never reached its exit";
+        EXPECT_EQ(cm.director->currentThiefSpawnedOnGame, 0);
+    }
+    SaveStore::Open({});
+    Log::SetQuiet(false);
 }
 
 struct FanCase {
