@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/mart/GameManager.h"
+#include "game/people/CustomerManager.h"
 #include "game/people/PlayerHumanController.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/core/Engine.h"
@@ -30,6 +31,9 @@ nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
     j["matsCompleted"] = t.matsCompleted;
     j["customersServed"] = t.customersServed;
     j["itemsSold"] = t.itemsSold;
+    const CustomerManager* director = gm ? gm->customerManagerInstance.Get() : nullptr;
+    j["thievesCaught"] = director ? director->numberOfThievesCaught : 0;
+    j["carOrders"] = director ? director->numberOfCarOrdersCompleted : 0;
     j["errors"] = Log::ErrorLines();
     return j;
 }

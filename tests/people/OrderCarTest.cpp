@@ -11,6 +11,7 @@
 #include "game/stations/ActivatePhoneOrder.h"
 #include "game/stations/CarAgentController.h"
 #include "game/stations/MatCar.h"
+#include "platform/scenes/TemplateStore.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -304,6 +305,30 @@ TEST_F(OrderCarTest, TheIncomeIsFiveTimesTheRewardAndThreeTimesThatWithAVideo) {
     trunk->calculatedRewardAmount = 15;  // ten breads at 1.5
     EXPECT_EQ(trunk->CarIncome(false), 75);
     EXPECT_EQ(trunk->CarIncome(true), 225);
+}
+
+TEST_F(OrderCarTest, TheShippedCarTemplateTakesItsOrderAndOpensItsLidForThePlayer) {
+    TemplateStore templates;
+    std::string error;
+    GameObject* carTemplate = templates.Root("OrderCar", error);
+    ASSERT_NE(carTemplate, nullptr) << error;
+    D().carAgentPrefab = Handle<GameObject>(carTemplate);
+    CarAgentController* car = CarArrives();
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(Trunk(), nullptr);
+    ASSERT_NE(car->trunkTransform.Get(), nullptr);
+    EXPECT_EQ(Trunk()->SlotControllerList.size(), 12u);
+    ASSERT_EQ(Order().size(), 1u);
+    EXPECT_TRUE(Trunk()->CheckSlot(MyObjectType::Bread));
+    EXPECT_FALSE(Trunk()->CheckSlot(MyObjectType::Egg));
+    const Vec3 trunkAt = Trunk()->transform().Position();
+    ASSERT_TRUE(cm->mart.WalkTo(trunkAt + Vec3{0, 0, -1}, 900, 0.5f));
+    cm->mart.StepSeconds(0.5);
+    // -80 degrees, read back in [0, 360).
+    EXPECT_NEAR(car->trunkTransform->transform.LocalEulerAngles().x, 280, 0.5f) << "the lid stays shut";
+    ASSERT_TRUE(cm->mart.WalkTo(trunkAt + Vec3{0, 0, -12}, 900, 0.5f));
+    cm->mart.StepSeconds(0.8);
+    EXPECT_NEAR(car->trunkTransform->transform.LocalEulerAngles().x, 0, 0.5f) << "the lid stays open";
 }
 
 }  // namespace
