@@ -16,6 +16,8 @@ void TaskBannerController::Fields(FieldVisitor& v) {
     v("defaultButtonColor", defaultButtonColor);
 }
 
+void TaskBannerController::RegisterMethods(MethodTable& t) { t.Bind("OnPressButton", &TaskBannerController::OnPressButton); }
+
 void TaskBannerController::Awake() {
     if (Transform* panel = Panel()) panel->SetLocalScale(Vec3::Zero());
 }

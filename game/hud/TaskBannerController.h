@@ -34,6 +34,7 @@ public:
     std::vector<Handle<TaskController>> onboardingTaskList;
 
     void Fields(FieldVisitor& v) override;
+    static void RegisterMethods(MethodTable& t);
 
     void SetTask(TaskController& task, TaskType type);
     void TaskCompleted(TaskController& task, TaskType type);
