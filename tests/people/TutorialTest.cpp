@@ -208,4 +208,56 @@ TEST_F(TutorialTest, TwoMartsWithManagersOfOneNameKeepTheirOwnIndex) {
     EXPECT_EQ(banner->taskInstance.Get(), tasks[0]);
 }
 
+struct StepCase {
+    const char* name;
+    int trigger;
+    int firings;
+    std::vector<std::string> progress;  // the banner's progress text after each firing
+    bool completed;
+};
+
+class TaskStepTest : public TutorialTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(TaskStepTest, EachFiringCountsOneStepUpToTheTriggerAmountAndNoneAfterIt) {
+    Start(ABTutorial::ControlTutorial);  // the mart's own chain stays off
+    const StepCase& c = GetParam();
+    auto* task = engine->CreateObject("LoneTask")->AddComponent<TaskController>();
+    task->taskDescription = "Count";
+    task->taskActionType = TaskAction::ProductionToMatoutputInputManual;
+    task->eventListener = "TaskCount";
+    task->triggerAmount = c.trigger;
+    banner->SetTask(*task, TaskType::Onboarding);
+    task->ActivateTask(*banner);
+    EXPECT_EQ(banner->progressTMP->text, c.trigger > 0 ? "0/" + std::to_string(c.trigger) : "");
+    EXPECT_FLOAT_EQ(banner->progressTMP->color.a, c.trigger > 0 ? 1.0f : 0.0f);
+    for (int i = 0; i < c.firings; ++i) {
+        EventManager::TriggerEvent("TaskCount");
+        if (static_cast<size_t>(i) < c.progress.size()) {
+            EXPECT_EQ(banner->progressTMP->text, c.progress[static_cast<size_t>(i)]) << i;
+        }
+    }
+    EXPECT_EQ(task->isCompleted, c.completed);
+    EXPECT_EQ(banner->isBannerActive, !c.completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TaskStepTest,
+    ::testing::Values(StepCase{"ThreeStepsComplete", 3, 3, {"1/3", "2/3", "3/3"}, true},
+                      StepCase{"TwoOfThreeDoNot", 3, 2, {"1/3", "2/3"}, false},
+                      StepCase{"AFiringAfterCompletionChangesNothing", 3, 5, {"1/3", "2/3", "3/3", "3/3", "3/3"}, true},
+                      StepCase{"NoTriggerAmountCompletesOnTheFirst", 0, 1, {""}, true}),
+    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TutorialTest, AnUpgradeTaskForAPlayerWhoUpgradedAlreadyCompletesASecondAfterItIsShown) {
+    Start(ABTutorial::TutorialWithArrow);
+    Prefs::Instance().SetInt(manager->ProgressKey(), 3);
+    Start(ABTutorial::TutorialWithArrow);
+    P().currentStackLevel = 1;
+    Step(0.9);
+    EXPECT_FALSE(tasks[3]->isCompleted);
+    Step(0.2);
+    EXPECT_TRUE(tasks[3]->isCompleted);
+    EXPECT_EQ(Stored(), 4);
+}
+
 }  // namespace
