@@ -18,8 +18,12 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
     Camera* camera = Camera::Main();
     if (!camera) return;
     faces_.clear();
-    for (MeshRenderer* m : engine.FindObjectsOfType<MeshRenderer>()) {
-        if (!m->IsActiveAndEnabled()) continue;
+    auto* visibility = engine.FindSystem<VisibilitySystem>();
+    if (!visibility) return;
+    // The engine's list of enabled renderers, not a walk of the scene each frame.
+    for (Renderer* r : visibility->Renderers()) {
+        auto* m = dynamic_cast<MeshRenderer*>(r);
+        if (!m || !m->IsActiveAndEnabled()) continue;
         if (!(camera->cullingMask & (1 << m->gameObject().Layer()))) continue;
         if (!m->IsVisibleTo(*camera)) continue;
         AddMesh(*m, *camera);

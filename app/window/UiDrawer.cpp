@@ -141,6 +141,13 @@ void UiDrawer::DrawLabel(Label& label, const UiRect& rect, float scale) {
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 }
 
+void UiDrawer::DrawCenteredText(const std::string& text, int pixels, bool bold, float cx, float cy, unsigned rgba) {
+    const TextTexture* t = Text(text, pixels, bold, 0, rgba);
+    if (!t) return;
+    SDL_FRect dst{cx - t->w / 2.0f, cy - t->h / 2.0f, static_cast<float>(t->w), static_cast<float>(t->h)};
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+}
+
 TTF_Font* UiDrawer::Font(int pixels, bool bold) {
     if (!fontsReady_) return nullptr;
     auto key = std::make_pair(pixels, bold);

@@ -21,6 +21,8 @@ public:
     UiDrawer& operator=(const UiDrawer&) = delete;
 
     void Draw(int width, int height);
+    // One line of text centred on (cx, cy) in renderer pixels from the top-left; `rgba` packed as 0xRRGGBBAA.
+    void DrawCenteredText(const std::string& text, int pixels, bool bold, float cx, float cy, unsigned rgba);
 
 private:
     struct TextTexture {

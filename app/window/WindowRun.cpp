@@ -1,7 +1,9 @@
 #include "app/window/WindowRun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -13,6 +15,7 @@
 #include "platform/visuals/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/ui/Ui.h"
 
 namespace {
@@ -115,10 +118,11 @@ void WindowRun::HandleEvents(Engine& engine, bool& quit) {
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.SendApplicationPause(false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) UiEvents::Current().PointerDown(ToScreen(e.button.x, e.button.y));
+                if (e.button.button != SDL_BUTTON_LEFT || VideoCardTakesClick(e.button.x, e.button.y)) break;
+                UiEvents::Current().PointerDown(ToScreen(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                UiEvents::Current().PointerMove(ToScreen(e.motion.x, e.motion.y));
+                if (!AdsSdk::Instance().IsVideoShowing()) UiEvents::Current().PointerMove(ToScreen(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) UiEvents::Current().PointerUp(ToScreen(e.button.x, e.button.y));
@@ -143,6 +147,48 @@ void WindowRun::Draw(Engine& engine) {
     SDL_RenderClear(renderer_);
     drawers_->scene.Draw(engine, w, h);
     drawers_->ui.Draw(w, h);
+    if (AdsSdk::Instance().IsVideoShowing()) DrawVideoCard(w, h);
+}
+
+void WindowRun::VideoCloseBox(int width, int height, float& x, float& y, float& size) {
+    size = std::max(24.0f, std::min(width, height) * 0.09f);
+    x = width - size * 1.4f;
+    y = size * 0.4f;
+}
+
+bool WindowRun::VideoCardTakesClick(int x, int y) {
+    AdsSdk& sdk = AdsSdk::Instance();
+    if (!sdk.IsVideoShowing()) return false;
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    float bx = 0, by = 0, size = 0;
+    VideoCloseBox(w, h, bx, by, size);
+    if (x >= bx && x <= bx + size && y >= by && y <= by + size) sdk.CloseVideo();
+    return true;
+}
+
+void WindowRun::DrawVideoCard(int w, int h) {
+    const AdsSdk& sdk = AdsSdk::Instance();
+    SDL_SetRenderDrawColor(renderer_, 20, 20, 28, 255);
+    SDL_Rect all{0, 0, w, h};
+    SDL_RenderFillRect(renderer_, &all);
+    const float unit = std::min(w, h) / 20.0f;
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    const auto px = [unit](float n) { return std::max(8, static_cast<int>(unit * n)); };
+    drawers_->ui.DrawCenteredText("Video", px(1.6f), true, cx, cy - unit * 3, 0xFFFFFFFFu);
+    drawers_->ui.DrawCenteredText(sdk.VideoPlacement(), px(0.9f), false, cx, cy - unit * 1, 0xB0B8C8FFu);
+    const int left = static_cast<int>(std::ceil(sdk.VideoSecondsLeft()));
+    drawers_->ui.DrawCenteredText(std::to_string(left), px(3.0f), true, cx, cy + unit * 2.5f, 0xFFD24DFFu);
+    // The close box is laid out in window pixels for the click; the renderer may have more pixels than that.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float bx = 0, by = 0, size = 0;
+    VideoCloseBox(ww, wh, bx, by, size);
+    const float sx = static_cast<float>(w) / ww, sy = static_cast<float>(h) / wh;
+    SDL_FRect box{bx * sx, by * sy, size * sx, size * sy};
+    SDL_SetRenderDrawColor(renderer_, 200, 70, 70, 255);
+    SDL_RenderFillRectF(renderer_, &box);
+    drawers_->ui.DrawCenteredText("X", px(1.2f), true, box.x + box.w / 2, box.y + box.h / 2, 0xFFFFFFFFu);
 }
 
 bool WindowRun::SaveScreenshot(const std::string& path) {

@@ -32,6 +32,12 @@ private:
     void HandleEvents(Engine& engine, bool& quit);
     Vec2 ToScreen(int x, int y) const;
     void Draw(Engine& engine);
+    // The rewarded video stand-in: a full-screen card with the seconds left and a close box.
+    void DrawVideoCard(int width, int height);
+    // The card's close box, in a space `width` x `height` from the top-left.
+    static void VideoCloseBox(int width, int height, float& x, float& y, float& size);
+    // A click while the card is up goes to the card, never to the game under it.
+    bool VideoCardTakesClick(int x, int y);
     bool SaveScreenshot(const std::string& path);
 
     Options options_;

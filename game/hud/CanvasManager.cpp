@@ -7,10 +7,12 @@
 #include "game/hud/CashTMPController.h"
 #include "game/hud/MenuController.h"
 #include "game/mart/GameManager.h"
+#include "game/mart/GameSingleton.h"
 #include "game/mart/MyVantor.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/SoundManager.h"
 #include "game/mart/TimeManager.h"
+#include "game/offers/BoosterAdsController.h"
 #include "game/people/CameraController.h"
 #include "game/people/Joystick.h"
 #include "game/people/PlayerHumanController.h"
@@ -717,6 +719,13 @@ void CanvasManager::UpdateWelcomeMartScreen() {
     OpenOneShot(&CanvasManager::welcomeMartScreen, welcomeMartAddressable, "welcome-mart");
 }
 
+void CanvasManager::CheckShouldGiveCoupon() {
+    if (Prefs::Instance().GetFlag("HasReceivedCoupon", false)) return;
+    Prefs::Instance().SetFlag("HasReceivedCoupon", true);
+    if (PlayerHumanController* player = Player()) player->ResetControlForMenu();
+    OpenOneShot(&CanvasManager::couponGiveaway, couponGiveawayAddressable, "coupon giveaway");
+}
+
 void CanvasManager::ShowInfoFromInfoButton() {
     OpenOneShot(&CanvasManager::infoFromInfoButton, infoButtonAddressable, "booster info");
 }
@@ -740,8 +749,34 @@ void CanvasManager::UpdateEventButton() {
 }
 
 void CanvasManager::CheckBoosterTimer() {
-    // The booster controller restarts the timers that travel kept. Until the boosters are on the HUD there is
-    // nothing to restart them on, and the kept seconds stay in GameSingleton, so none is lost.
+    // The boosters travel kept restart here for exactly their remaining time; without a booster controller
+    // the kept seconds stay in GameSingleton, so none is lost.
+    GameObject* holder = boosterAdsIntance.Get();
+    BoosterAdsController* boosters = holder ? holder->GetComponent<BoosterAdsController>() : nullptr;
+    if (!boosters) return;
+    struct Kept {
+        float (*get)();
+        void (*set)(float);
+        void (BoosterAdsController::*start)(float);
+    };
+    const Kept kept[] = {
+        {&GameSingleton::GetPlayerBoosterRemainingTimer, &GameSingleton::SetPlayerBoosterRemainingTimer,
+         &BoosterAdsController::RewardPlayerBooster},
+        {&GameSingleton::GetMachineBoosterRemainingTimer, &GameSingleton::SetMachineBoosterRemainingTimer,
+         &BoosterAdsController::RewardMachineBooster},
+        {&GameSingleton::GetWorkerBoosterRemainingTimer, &GameSingleton::SetWorkerBoosterRemainingTimer,
+         &BoosterAdsController::RewardWorkerBooster},
+        {&GameSingleton::GetCustomerBoosterRemainingTimer, &GameSingleton::SetCustomerBoosterRemainingTimer,
+         &BoosterAdsController::RewardCustomerBooster},
+        {&GameSingleton::GetCashRevBoosterRemainingTimer, &GameSingleton::SetCashRevBoosterRemainingTimer,
+         &BoosterAdsController::RewardCashBooster},
+    };
+    for (const Kept& k : kept) {
+        const float seconds = k.get();
+        if (!(seconds > 0)) continue;
+        (boosters->*k.start)(seconds);
+        k.set(0);
+    }
 }
 
 void CanvasManager::CheckABMode() {

@@ -269,6 +269,9 @@ public:
     // One-shot screens
     void CheckShouldPopUpSocial();
     void UpdateWelcomeMartScreen();
+    // The coupon giveaway, once per installation ("HasReceivedCoupon"), whichever asks first: the third
+    // booster offer of a visit or the first closed video of a run.
+    void CheckShouldGiveCoupon();
     void ShowInfoFromInfoButton();
     void ShowHintMenuScreen();
     void UpdateEventButton();

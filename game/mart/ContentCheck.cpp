@@ -1,5 +1,7 @@
 #include "game/mart/ContentCheck.h"
 
+#include "game/stations/MatActivateController.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <algorithm>
@@ -9,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/mart/MartDescription.h"
 #include "game/mart/MartTable.h"
 #include "game/goods/GoodsCatalogueFile.h"
 #include "game/goods/MyObjectManager.h"
@@ -73,8 +76,29 @@ std::vector<std::string> ContentCheck::CheckMartTable(const std::vector<std::str
     return failures;
 }
 
+std::vector<std::string> ContentCheck::CheckDescription(const std::string& file, std::string_view text,
+                                                        const std::vector<MyObjectType>* martGoods) {
+    std::vector<std::string> faults;
+    const MartDescription mart = MartDescription::Parse(text, file, faults);
+    for (std::string& f : mart.Check()) faults.push_back(std::move(f));
+    (void)mart.ProgressionTable(faults);
+    if (!martGoods) return faults;
+    auto listed = [&](MyObjectType t) { return std::find(martGoods->begin(), martGoods->end(), t) != martGoods->end(); };
+    auto report = [&](int line, MyObjectType t) {
+        const std::string f = Format("{0}, line {1}: {2} is not on the goods list of {3} in the catalogue", file, line,
+                                     EnumName(t), mart.scene);
+        if (std::find(faults.begin(), faults.end(), f) == faults.end()) faults.push_back(f);
+    };
+    for (MyObjectType t : mart.goods)
+        if (!listed(t)) report(mart.goodsLine, t);
+    for (const MartDescription::Demand& d : mart.demands)
+        for (MyObjectType t : d.goods)
+            if (!listed(t)) report(d.line, t);
+    return faults;
+}
+
 ContentCheck::MartReport ContentCheck::CheckMart(const std::string& sceneName, int buildIndex,
-                                                 std::string_view sceneText) {
+                                                 std::string_view sceneText, const std::vector<std::string>& vanNames) {
     MartReport report;
     report.scene = sceneName;
     // An engine of its own: its templates and assets, and no scene ever runs, so no component is created
@@ -114,7 +138,7 @@ ContentCheck::MartReport ContentCheck::CheckMart(const std::string& sceneName, i
         if (report.failures.empty()) report.failures.push_back("the chain has no step");
         return report;
     }
-    if (UnlockMatLink* first = root.front()->Mat()) {
+    if (MatActivateController* first = root.front()->Mat()) {
         report.firstPrice = first->GetPrice();
         if (report.firstPrice < 1)
             report.failures.push_back(Format("the first price is {0}: the first mat would hide itself at once",
@@ -123,10 +147,15 @@ ContentCheck::MartReport ContentCheck::CheckMart(const std::string& sceneName, i
             report.failures.push_back(Format("the first price {0} is above the starting cash {1}", report.firstPrice,
                                              report.startingCash));
     }
-    bool van = false;
-    for (ProgressionDataItem* item : items)
-        if (item->gameObject().GetComponent<NextMartVanLink>()) van = true;
-    if (!van) report.failures.push_back("no van to the next mart in the chain");
+    auto isVan = [&](const ProgressionDataItem* item) {
+        return item->gameObject().GetComponent<NextMartVanLink>() ||
+               std::find(vanNames.begin(), vanNames.end(), item->gameObject().Name()) != vanNames.end();
+    };
+    if (std::none_of(items.begin(), items.end(), isVan))
+        report.failures.push_back("no van to the next mart in the chain");
+    else if (!isVan(root.back()))
+        report.failures.push_back("the van is not the last step of the chain: " + root.back()->gameObject().Name() +
+                                  " comes after it");
     return report;
 }
 
@@ -202,6 +231,18 @@ std::vector<ContentCheck::MartReport> ContentCheck::CheckAll() {
     for (const auto& entry : build["scenes"])
         buildList.push_back(entry.is_object() ? entry.value("name", std::string()) : std::string());
 
+    // The catalogue's goods lists, for the marts written as descriptions.
+    GoodsCatalogueData catalogue;
+    bool catalogueRead = false;
+    std::vector<MyObjectType> martGoodsList;
+    {
+        std::string text, readError;
+        std::vector<std::string> errors;
+        if (std::filesystem::is_regular_file(ContentDir::Get() / "goods/catalogue.json") &&
+            ContentDir::ReadText("goods/catalogue.json", text, readError))
+            catalogueRead = GoodsCatalogueFile::Parse(text, catalogue, errors);
+    }
+
     int index = 0;
     for (const auto& entry : build["scenes"]) {
         const int buildIndex = index++;
@@ -223,9 +264,31 @@ std::vector<ContentCheck::MartReport> ContentCheck::CheckAll() {
             reports.push_back(r);
             continue;
         }
-        MartReport r = IsMart(name) ? CheckMart(name, buildIndex, sceneText) : CheckSceneFile(name, buildIndex, sceneText);
+        // The mart as its designer wrote it, when it is written as a description.
+        std::vector<std::string> descriptionFaults, vanNames;
+        const std::string descriptionFile = "marts/" + name + ".mart";
+        if (IsMart(name) && std::filesystem::is_regular_file(ContentDir::Get() / descriptionFile)) {
+            std::string text, readError;
+            if (!ContentDir::ReadText(descriptionFile, text, readError)) {
+                descriptionFaults.push_back(readError);
+            } else {
+                const std::vector<MyObjectType>* martGoods = nullptr;
+                if (catalogueRead && static_cast<size_t>(buildIndex) < catalogue.marts.size()) {
+                    martGoodsList.clear();
+                    for (const MartGoodsRow& row : catalogue.marts[static_cast<size_t>(buildIndex)]) martGoodsList.push_back(row.kind);
+                    martGoods = &martGoodsList;
+                }
+                descriptionFaults = CheckDescription(name + ".mart", text, martGoods);
+                std::vector<std::string> ignored;
+                for (const MartDescription::Station& s : MartDescription::Parse(text, name + ".mart", ignored).stations)
+                    if (s.kind == "van") vanNames.push_back(s.name);
+            }
+        }
+        MartReport r = IsMart(name) ? CheckMart(name, buildIndex, sceneText, vanNames) : CheckSceneFile(name, buildIndex, sceneText);
         if (!r.failures.empty())
             for (std::string& f : r.failures) f = file + ": " + f;
+        r.failures.insert(r.failures.begin(), descriptionFaults.begin(), descriptionFaults.end());
+        if (!descriptionFaults.empty()) r.skipped = false;
         if (IsMart(name) || !r.Ok()) reports.push_back(std::move(r));
     }
     MartReport files = CheckContentFiles();

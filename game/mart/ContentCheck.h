@@ -15,10 +15,19 @@
 //
 // The starting cash of a mart is what a player who arrives with nothing finds there: its ProgressManager's
 // initial cash piles, one unit each.
+//
+// A mart written as a description (content/marts/<scene>.mart, laid out by the mart generator) is also
+// checked as its designer wrote it, each fault naming the file, the line and the name: every station the
+// chain names is described and stepped once, every sold or demanded good has a shelf and a producer (and
+// so have the producers' inputs) and is on the mart's goods list of the catalogue, the first price is paid
+// with the initial cash, the van is the chain's last step. The van's station then counts as the van in the
+// scene's chain too.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/mart/SharedTypes.h"
 
 class ContentCheck {
 public:
@@ -41,8 +50,14 @@ public:
     // The mart table against the scene names of the build list, in build order; the faults, each naming the
     // row.
     static std::vector<std::string> CheckMartTable(const std::vector<std::string>& buildList);
-    // One mart from its scene file's text, on an engine of its own.
-    static MartReport CheckMart(const std::string& sceneName, int buildIndex, std::string_view sceneText);
+    // One mart from its scene file's text, on an engine of its own; `vanNames` are stations that count as
+    // the van besides those of the van's own type.
+    static MartReport CheckMart(const std::string& sceneName, int buildIndex, std::string_view sceneText,
+                                const std::vector<std::string>& vanNames = {});
+    // A mart description's text (`file` names it in the faults): its faults, one line each. `martGoods` is
+    // the mart's goods list in the catalogue; a good outside it is a fault (skipped when null).
+    static std::vector<std::string> CheckDescription(const std::string& file, std::string_view text,
+                                                     const std::vector<MyObjectType>* martGoods = nullptr);
     // A scene that is no mart (the loading scene, the city map): it loads, and a goods catalogue it names
     // reads whole.
     static MartReport CheckSceneFile(const std::string& sceneName, int buildIndex, std::string_view sceneText);

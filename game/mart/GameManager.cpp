@@ -56,6 +56,7 @@ void GameManager::Fields(FieldVisitor& v) {
     v("boxValPrefab", boxValPrefab);
     v("tutorialArrowPrefab", tutorialArrowPrefab);
     v("globalPosForArrowUI", globalPosForArrowUI);
+    v("globalPosForMatActivateUI", globalPosForMatActivateUI);
     v("itemPool", itemPool);
 }
 

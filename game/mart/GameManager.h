@@ -85,6 +85,8 @@ public:
     Handle<GameObject> tutorialArrowPrefab;
     // Where tutorial arrows over stations stand, local to the station's arrow place (editor-set).
     Vec3 globalPosForArrowUI{0, 0, 0};
+    // Where unlock-mat price labels stand, local to the mat's label place, unless the mat gives its own.
+    Vec3 globalPosForMatActivateUI{0, 0, 0};
 
     // The mart's goods pool (editor-set).
     Handle<MyObjectPool> itemPool;

@@ -1,5 +1,6 @@
 #include "game/mart/PoolingController.h"
 
+#include "game/hud/CWRequirementController.h"
 #include "game/mart/GameManager.h"
 #include "game/goods/MyObjectController.h"
 #include "game/stations/BoxController.h"
@@ -45,6 +46,8 @@ GameObject* PoolingController::GetPooledCommUIObject(const GameObject& original,
 
     if (GameObject* obj = PoolPolicy::FirstFree(objectList)) {
         obj->SetActive(true);
+        // A billboard handed out again starts empty; its entries stay for the new owner to take back.
+        if (auto* billboard = obj->GetComponent<CWRequirementController>()) billboard->ResetForNewUse();
         return obj;
     }
     GameManager* manager = GameManager::instance.Get();

@@ -32,7 +32,7 @@ public:
     // at the scene's top. The caller places and plays it.
     ParticleSystem* GetPooledParticleSystem(const ParticleSystem& original, Particletype type);
 
-    // World billboards. A reused one is activated (it readies itself once its class exists); a new one is
+    // World billboards. A reused one is activated and gets ResetForNewUse(); a new one is
     // made under the manager's mat label holder, or its rewarded-video holder for AdsUI.
     GameObject* GetPooledCommUIObject(const GameObject& original, CommUItype type);
     template <class Billboard = CWRequirementController>

@@ -1,5 +1,7 @@
 #include "game/mart/ProgressManager.h"
 
+#include "game/stations/MatActivateController.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -405,6 +407,8 @@ void ProgressManager::DeleteCurrentMartData() {
         UnsavedFiles().erase(UnsavedKey(file));
         Prefs::Instance().DeleteKey(file);
     }
+    // The paid amounts kept beside the wallet would otherwise bring the deleted mats' payments back.
+    MatActivateController::ForgetRecordedPayments();
     martJustGotDeleted = true;
     Log::Info("just deleted mart " + _saveFileName);
 }
@@ -435,9 +439,9 @@ void ProgressManager::CollectStations() {
 }
 
 void ProgressManager::NumberMats() {
-    matActivateList = Gather<UnlockMatLink>(true);
+    matActivateList = Gather<MatActivateController>(true);
     for (size_t i = 0; i < matActivateList.size(); ++i)
-        LinkAt<UnlockMatLink>(matActivateList[i])->SetMatActivateIndex(static_cast<int>(i));
+        LinkAt<MatActivateController>(matActivateList[i])->SetMatActivateIndex(static_cast<int>(i));
 }
 
 void ProgressManager::NumberWorkers() {
@@ -704,7 +708,7 @@ void ProgressManager::CheckPlayerProgress() {
     long long total = static_cast<long long>(matActivateList.size()) + 6LL * static_cast<long long>(allWorkerList.size());
     long long done = 0;
     for (const auto& h : matActivateList)
-        if (auto* mat = LinkAt<UnlockMatLink>(h); mat && mat->IsMatCompleted()) ++done;
+        if (auto* mat = LinkAt<MatActivateController>(h); mat && mat->IsMatCompleted()) ++done;
     for (const auto& h : factoryList) {
         const FactoryController* f = h.Get();
         if (!f || (f->GetFactoryType() != FactoryType::Machine && f->GetFactoryType() != FactoryType::Animal)) continue;
@@ -720,7 +724,7 @@ int ProgressManager::GetCurrentMinimumMatActivateCost() {
     bool open = false;
     long long m = 0;
     for (const auto& h : matActivateList) {
-        auto* mat = LinkAt<UnlockMatLink>(h);
+        auto* mat = LinkAt<MatActivateController>(h);
         if (!mat || !mat->IsMatUnlocked() || mat->IsMatCompleted() || mat->GetProgressType() == ProgressType::Completed)
             continue;
         matActivatePrice = mat->GetPrice();
@@ -729,9 +733,9 @@ int ProgressManager::GetCurrentMinimumMatActivateCost() {
     }
     // An open mat of price 0 is still an open mat: only the absence of one falls back.
     if (!open) {
-        UnlockMatLink* last = lastMatActivateUnlockedIndex >= 0 &&
+        MatActivateController* last = lastMatActivateUnlockedIndex >= 0 &&
                                       static_cast<size_t>(lastMatActivateUnlockedIndex) < matActivateList.size()
-                                  ? LinkAt<UnlockMatLink>(matActivateList[static_cast<size_t>(lastMatActivateUnlockedIndex)])
+                                  ? LinkAt<MatActivateController>(matActivateList[static_cast<size_t>(lastMatActivateUnlockedIndex)])
                                   : nullptr;
         m = last ? last->GetPrice() : currentMartDoubleMaxIdleIncome;
     }

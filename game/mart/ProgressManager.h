@@ -95,7 +95,7 @@ public:
     std::vector<Handle<Component>> workerCashierList;  // HiredCashierLink
     std::vector<Handle<Component>> workerFarmerList;   // WorkerLink of kind Farmer
     std::vector<Handle<Component>> workerChefList;     // WorkerLink of kind Chef
-    std::vector<Handle<Component>> matActivateList;    // UnlockMatLink
+    std::vector<Handle<Component>> matActivateList;    // the unlock mats (MatActivateController)
     std::vector<Handle<FactoryController>> factoryUnlockedList;
     std::vector<Handle<ShelfController>> shelfUnlockedList;
     std::vector<MyObjectType> workerShelfObjectDemandAvailableList;  // the goods customers may ask for

@@ -1,5 +1,7 @@
 #include "game/mart/ProgressionData.h"
 
+#include "game/stations/MatActivateController.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -30,7 +32,7 @@ GameObject* InstantiateInactive(GameObject& original, Transform& parent) {
     return copy;
 }
 
-UnlockMatLink* MatOfTemplate(const GameObject* tpl) { return tpl ? tpl->GetComponent<UnlockMatLink>() : nullptr; }
+MatActivateController* MatOfTemplate(const GameObject* tpl) { return tpl ? tpl->GetComponent<MatActivateController>() : nullptr; }
 
 void AddDistinct(std::vector<Handle<GameObject>>& list, GameObject* obj) {
     if (!obj) return;
@@ -204,6 +206,7 @@ void ProgressionData::CreateProgressData() {
     buildWarnings_.clear();
     rootItems_.clear();
     allItems_.clear();
+    openWithRoot_.clear();
     tableHasStar_ = false;
     if (auto* progress = GetComponent<ProgressManager>()) progress->activateAll = activateAll;
 
@@ -211,10 +214,10 @@ void ProgressionData::CreateProgressData() {
     GatherCustomers();
     if (!ReadTable()) return;
 
-    const int startRow = ToLower(TextArray::Trim(progressionArray.Get(0, 0))) == "name" ? 1 : 0;
+    const int startRow = ToLower(TextArray::Trim(progressionArray.GetCell(0, 0))) == "name" ? 1 : 0;
     for (int y = 0; y < progressionArray.GetHeight() && !tableHasStar_; ++y)
-        for (int x = 0; x < progressionArray.GetWidth(); ++x)
-            if (Contains(progressionArray.Get(x, y), "*")) {
+        for (int x = 0; x < progressionArray.GetMaxWidth(); ++x)
+            if (Contains(progressionArray.GetCell(x, y), "*")) {
                 tableHasStar_ = true;
                 break;
             }
@@ -222,6 +225,8 @@ void ProgressionData::CreateProgressData() {
 
     for (ProgressionDataItem* item : CreateProgressBranch(0, startRow, nullptr)) rootItems_.emplace_back(item);
     if (!rootItems_.empty()) rootItems_.front()->Unlock();
+    for (const auto& h : openWithRoot_)
+        if (ProgressionDataItem* item = h.Get()) item->Unlock();
 }
 
 std::vector<ProgressionDataItem*> ProgressionData::CreateProgressBranch(int x, int y, ProgressionDataItem* parent) {
@@ -231,13 +236,14 @@ std::vector<ProgressionDataItem*> ProgressionData::CreateProgressBranch(int x, i
     int lastRow = -1;
 
     for (; y < height; ++y) {
-        std::vector<std::string> parts = SplitParts(progressionArray.Get(x, y));
+        std::vector<std::string> parts = SplitParts(progressionArray.GetCell(x, y));
         std::string name = parts.front();
         if (name.empty()) break;
         if (name[0] == '#') continue;
-        if (progressionArray.GetRowWidth(y) < progressionArray.GetWidth()) {
-            Error("ProgressionData: a short row, " + std::to_string(progressionArray.GetRowWidth(y)) + " cells where the table has " +
-                  std::to_string(progressionArray.GetWidth()) + " (" + Where(y) + ")");
+        if (progressionArray.GetRowWidth(y) < progressionArray.GetMaxWidth()) {
+            Error("ProgressionData: a short row, " + std::to_string(progressionArray.GetRowWidth(y)) +
+                  " cells where the longest row has " + std::to_string(progressionArray.GetMaxWidth()) + " (" +
+                  Where(y) + ")");
             break;
         }
         if (size_t star = name.find('*'); star != std::string::npos) {
@@ -258,9 +264,9 @@ std::vector<ProgressionDataItem*> ProgressionData::CreateProgressBranch(int x, i
         if (std::none_of(allItems_.begin(), allItems_.end(), [&](const auto& h) { return h.Get() == item; }))
             allItems_.emplace_back(item);
         if (item->cost == -1) {
-            const std::string& priceCell = progressionArray.Get(x + 1, y);
-            int price = 0;
-            if (!TextArray::TryParseInt(priceCell, price)) {
+            const std::string& priceCell = progressionArray.GetCell(x + 1, y);
+            int price = 0;  // an empty price cell is a free step
+            if (!TextArray::Trim(priceCell).empty() && !TextArray::TryParseInt(priceCell, price)) {
                 Error("ProgressionData: the price \"" + TextArray::Trim(priceCell) + "\" of " + name +
                       " is not a whole number (" + Where(y) + ")");
                 break;
@@ -268,7 +274,7 @@ std::vector<ProgressionDataItem*> ProgressionData::CreateProgressBranch(int x, i
             item->cost = price;
         }
 
-        UnlockMatLink* mat = item->Mat();
+        MatActivateController* mat = item->Mat();
         if (!mat) mat = BuildMat(*station, *item, y);
         if (!mat) break;
         mat->SetMatUnlocked(item->isUnlocked);
@@ -299,7 +305,13 @@ std::vector<ProgressionDataItem*> ProgressionData::CreateProgressBranch(int x, i
         if (failed) break;
 
         ProgressionDataItem* predecessor = !list.empty() ? list.back() : parent;
-        if (predecessor) LinkPredecessor(*predecessor, *item, x, y, parts);
+        if (predecessor) {
+            LinkPredecessor(*predecessor, *item, x, y, parts);
+        } else {
+            // A fork opened on the root's first row has no mat before it to show it: it opens with the root.
+            std::vector<ProgressionDataItem*> fork = BuildFork(x + 2, y, nullptr);
+            if (!fork.empty()) openWithRoot_.emplace_back(fork.front());
+        }
         list.push_back(item);
         lastExtras.clear();
         for (const auto& h : extras)
@@ -310,7 +322,7 @@ std::vector<ProgressionDataItem*> ProgressionData::CreateProgressBranch(int x, i
     // However the branch ends, its last mat shows its own station only; what its row lists is never shown.
     if (!list.empty()) {
         ProgressionDataItem* last = list.back();
-        if (UnlockMatLink* mat = last->Mat()) mat->SetObjectToActivateList({Handle<GameObject>(&last->gameObject())});
+        if (MatActivateController* mat = last->Mat()) mat->SetObjectToActivateList({Handle<GameObject>(&last->gameObject())});
         if (!lastExtras.empty()) {
             std::string names;
             for (const std::string& n : lastExtras) names += (names.empty() ? "" : ", ") + n;
@@ -321,7 +333,7 @@ std::vector<ProgressionDataItem*> ProgressionData::CreateProgressBranch(int x, i
     return list;
 }
 
-UnlockMatLink* ProgressionData::BuildMat(GameObject& station, ProgressionDataItem& item, int y) {
+MatActivateController* ProgressionData::BuildMat(GameObject& station, ProgressionDataItem& item, int y) {
     const bool upgrade = station.GetComponent<WorkerLink>() || station.GetComponent<HiredCashierLink>() ||
                          station.GetComponent<NextMartVanLink>();
     GameObject* tpl = upgrade ? matUnlockUpgradePrefab.Get() : matActivatePrefab.Get();
@@ -331,7 +343,7 @@ UnlockMatLink* ProgressionData::BuildMat(GameObject& station, ProgressionDataIte
         return nullptr;
     }
     GameObject* matObject = InstantiateInactive(*tpl, transform());
-    UnlockMatLink* mat = matObject ? matObject->GetComponent<UnlockMatLink>() : nullptr;
+    MatActivateController* mat = matObject ? matObject->GetComponent<MatActivateController>() : nullptr;
     auto* master = dynamic_cast<MasterController*>(mat);
     if (!master) {
         Error("ProgressionData: the mat template " + tpl->Name() + " is not a station (" + Where(y) + ")");
@@ -397,8 +409,8 @@ void ProgressionData::PlaceMat(GameObject& station, ProgressionDataItem& item, G
 
 void ProgressionData::LinkPredecessor(ProgressionDataItem& predecessor, ProgressionDataItem& item, int x, int y,
                                       const std::vector<std::string>& parts) {
-    UnlockMatLink* before = predecessor.Mat();
-    UnlockMatLink* mat = item.Mat();
+    MatActivateController* before = predecessor.Mat();
+    MatActivateController* mat = item.Mat();
     if (!before || !mat) return;
     GameObject& matObject = item.matActivate->gameObject();
 
@@ -436,14 +448,19 @@ void ProgressionData::LinkPredecessor(ProgressionDataItem& predecessor, Progress
 }
 
 GameObject* ProgressionData::FollowBranch(int x, int y, ProgressionDataItem* parent) {
-    if (!Contains(progressionArray.Get(x, y), "-----")) return nullptr;
-    for (int column = x + 1; column < progressionArray.GetWidth(); ++column) {
-        if (TextArray::Trim(progressionArray.Get(column, y)).empty()) continue;
-        std::vector<ProgressionDataItem*> fork = CreateProgressBranch(column, y, parent);
-        if (fork.empty() || !fork.front()->matActivate) return nullptr;
-        return &fork.front()->matActivate->gameObject();
+    std::vector<ProgressionDataItem*> fork = BuildFork(x, y, parent);
+    if (fork.empty() || !fork.front()->matActivate) return nullptr;
+    return &fork.front()->matActivate->gameObject();
+}
+
+std::vector<ProgressionDataItem*> ProgressionData::BuildFork(int x, int y, ProgressionDataItem* parent) {
+    if (!Contains(progressionArray.GetCell(x, y), "-----")) return {};
+    for (int column = x + 1; column < progressionArray.GetRowWidth(y); ++column) {
+        if (TextArray::Trim(progressionArray.GetCell(column, y)).empty()) continue;
+        return CreateProgressBranch(column, y, parent);
     }
-    return nullptr;
+    Error("ProgressionData: a fork marker with no branch to its right (" + Where(y) + ")");
+    return {};
 }
 
 // ---------------------------------------------------------------- Editor tools
@@ -460,10 +477,10 @@ void ProgressionData::CreateMatActivatePositions() {
         return;
     }
     if (!ReadTable()) return;
-    for (int x = 0; x < progressionArray.GetWidth(); ++x) {
-        if (ToLower(TextArray::Trim(progressionArray.Get(x, 0))) != "name") continue;
+    for (int x = 0; x < progressionArray.GetMaxWidth(); ++x) {
+        if (ToLower(TextArray::Trim(progressionArray.GetCell(x, 0))) != "name") continue;
         for (int y = 1; y < progressionArray.GetHeight(); ++y) {
-            std::string name = SplitParts(progressionArray.Get(x, y)).front();
+            std::string name = SplitParts(progressionArray.GetCell(x, y)).front();
             if (name.empty() || name[0] == '#') continue;
             if (size_t star = name.find('*'); star != std::string::npos) name.erase(star, 1);
             GameObject* station = FindObject(name);
@@ -473,7 +490,7 @@ void ProgressionData::CreateMatActivatePositions() {
             }
             auto* item = station->GetComponent<ProgressionDataItem>();
             if (!item) item = station->AddComponent<ProgressionDataItem>();
-            if (item->cost == -1) item->cost = TextArray::convert_int(progressionArray.Get(x + 1, y));
+            if (item->cost == -1) item->cost = TextArray::convert_int(progressionArray.GetCell(x + 1, y));
             if (item->matPos) continue;
             GameObject* marker = Engine::Current().Instantiate(*matPlaceholderPrefab.Get(), &station->transform);
             marker->SetName(station->Name() + "_MatPos");

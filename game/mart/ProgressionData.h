@@ -6,13 +6,15 @@
 // finds stations by name or path under that object.
 //
 // Table: rows are unlock steps; each branch takes three columns: the step cell ("name[,object...][,tag...]",
-// quoted when it holds commas), the price (a whole number; negative keeps the mat's own price) and a
-// fork marker ("-----" opens a parallel branch at the first non-empty cell to its right). An optional
+// quoted when it holds commas), the price (a whole number, empty for a free step; negative keeps the mat's
+// own price) and a fork marker ("-----" opens a parallel branch at the first non-empty cell to its right;
+// on the root's first row the fork opens with the root). Cells are read from each row itself, so a row
+// longer than the last line keeps its forks. An optional
 // header row has "name" in column 0. An empty step cell ends a branch; a name starting with '#' skips its
 // row. Tags: "cust", "thief", "car", "zoom", "zoomobject". While no name so far held a '*' and some cell of
 // the table does, new mats start paid in full (a testing aid).
 //
-// A missing station, a price that is not a whole number or a row shorter than the table ends the branch
+// A missing station, a price that is not a whole number or a row shorter than the longest ends the branch
 // there (the chain works up to that point) with an error naming the mart, the file line and the text; the
 // branch's last mat then shows its own station, as at any branch end. With `ignoreMissing` a missing
 // station skips its row and a missing object is left out, with a warning.
@@ -26,7 +28,7 @@
 #include "game/mart/TextArray.h"
 #include "platform/core/Engine.h"
 
-class UnlockMatLink;
+class MatActivateController;
 
 class ProgressionData : public Component {
     PLUMBURY_COMPONENT(ProgressionData, Component)
@@ -88,8 +90,11 @@ private:
     std::vector<ProgressionDataItem*> CreateProgressBranch(int x, int y, ProgressionDataItem* parent);
     // The first mat of a fork whose marker is in (x, y), built with `parent`; null without a fork.
     GameObject* FollowBranch(int x, int y, ProgressionDataItem* parent);
+    // The items of the fork whose marker is in (x, y); none without a marker (a marker with nothing to its
+    // right is an error).
+    std::vector<ProgressionDataItem*> BuildFork(int x, int y, ProgressionDataItem* parent);
     // Makes the station's mat; null (logged) when no template fits.
-    UnlockMatLink* BuildMat(GameObject& station, ProgressionDataItem& item, int y);
+    MatActivateController* BuildMat(GameObject& station, ProgressionDataItem& item, int y);
     void PlaceMat(GameObject& station, ProgressionDataItem& item, GameObject& mat);
     // Paying the predecessor shows its station, this row's mat, a fork's first mat, this row's tagged
     // objects, then what it showed before.
@@ -110,6 +115,7 @@ private:
 
     std::vector<Handle<ProgressionDataItem>> rootItems_;
     std::vector<Handle<ProgressionDataItem>> allItems_;
+    std::vector<Handle<ProgressionDataItem>> openWithRoot_;  // first steps of forks on the root's first row
     std::vector<std::string> buildErrors_;
     std::vector<std::string> buildWarnings_;
     bool tableHasStar_ = false;

@@ -1,5 +1,7 @@
 #include "game/mart/ProgressionDataItem.h"
 
+#include "game/stations/MatActivateController.h"
+
 #include "game/mart/ProgressLinks.h"
 
 PLUMBURY_REGISTER_COMPONENT(ProgressionDataItem)
@@ -12,16 +14,18 @@ void ProgressionDataItem::Fields(FieldVisitor& v) {
     v("matActivate", matActivate);
 }
 
-UnlockMatLink* ProgressionDataItem::Mat() const { return dynamic_cast<UnlockMatLink*>(matActivate.Get()); }
+MatActivateController* ProgressionDataItem::Mat() const { return dynamic_cast<MatActivateController*>(matActivate.Get()); }
 
 void ProgressionDataItem::Unlock() {
     isUnlocked = true;
-    UnlockMatLink* mat = Mat();
+    MatActivateController* mat = Mat();
     if (!mat) return;
     mat->SetMatUnlocked(true);
     GameObject& obj = matActivate->gameObject();
     obj.SetActive(true);
     // Activation runs the mat's creation step, which loads its saved record over these values.
     mat = Mat();
-    if (mat && mat->GetCurrentProgress() >= mat->GetPrice()) obj.SetActive(false);
+    // Paid in full at an earlier start: the mat shows again what it unlocked and hides. Only hiding it
+    // would leave its targets hidden for good, since a hidden mat never reaches its own start step.
+    if (mat && (mat->IsMatCompleted() || mat->GetCurrentProgress() >= mat->GetPrice())) mat->CheckIfUnlocked();
 }

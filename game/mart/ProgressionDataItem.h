@@ -6,7 +6,7 @@
 #include "game/mart/MasterController.h"
 #include "platform/core/Engine.h"
 
-class UnlockMatLink;
+class MatActivateController;
 
 class ProgressionDataItem : public Component {
     PLUMBURY_COMPONENT(ProgressionDataItem, Component)
@@ -23,9 +23,10 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
-    // Switches the mat on as the chain's open step; a mat already paid in full is switched off again.
+    // Switches the mat on as the chain's open step; a mat already paid in full shows its targets again and
+    // is switched off.
     void Unlock();
 
     // The mat seen as an unlock mat; null before it is built.
-    UnlockMatLink* Mat() const;
+    MatActivateController* Mat() const;
 };

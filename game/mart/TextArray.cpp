@@ -44,6 +44,7 @@ void TextArray::ParseFile(std::string_view text) {
     lineNumbers_.clear();
     x_size = 0;
     y_size = 0;
+    maxWidth_ = 0;
     size_t start = 0;
     int lineNumber = 0;
     while (start <= text.size()) {
@@ -55,6 +56,7 @@ void TextArray::ParseFile(std::string_view text) {
             array.push_back(GetQuotedSplit(line));
             lineNumbers_.push_back(lineNumber);
             x_size = static_cast<int>(array.back().size());
+            if (x_size > maxWidth_) maxWidth_ = x_size;
             ++y_size;
         }
         start = end + 1;
@@ -63,6 +65,12 @@ void TextArray::ParseFile(std::string_view text) {
 
 const std::string& TextArray::Get(int x, int y) const {
     if (x < 0 || y < 0 || x >= x_size || y >= y_size) return Empty();
+    const std::vector<std::string>& row = array[static_cast<size_t>(y)];
+    return static_cast<size_t>(x) < row.size() ? row[static_cast<size_t>(x)] : Empty();
+}
+
+const std::string& TextArray::GetCell(int x, int y) const {
+    if (x < 0 || y < 0 || y >= y_size) return Empty();
     const std::vector<std::string>& row = array[static_cast<size_t>(y)];
     return static_cast<size_t>(x) < row.size() ? row[static_cast<size_t>(x)] : Empty();
 }

@@ -28,6 +28,11 @@ public:
     int GetHeight() const { return y_size; }
     // Cells of kept row y itself (0 outside the grid): a row shorter than the width lacks some.
     int GetRowWidth(int y) const;
+    // The cell count of the longest kept row, and the cell in column x of kept row y read from the row
+    // itself ("" for a cell it lacks): a table whose last line is shorter than the rows above keeps the
+    // cells past that line's width.
+    int GetMaxWidth() const { return maxWidth_; }
+    const std::string& GetCell(int x, int y) const;
     // The line of the file (from 1) that kept row y came from, for messages; 0 outside the grid.
     int GetLineNumber(int y) const;
 
@@ -48,4 +53,5 @@ private:
     std::vector<int> lineNumbers_;                // file line of each kept row
     int x_size = 0;
     int y_size = 0;
+    int maxWidth_ = 0;
 };

@@ -73,6 +73,7 @@ public:
     // Writes a start to the log and returns its serial.
     uint64_t Record(const AudioSource& source, const std::string& clip, bool oneShot, float volumeScale);
 
+    uint32_t Phases() const override { return PhaseBit(Phase::Input); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override;
 
 private:

@@ -58,6 +58,8 @@ struct Engine::Internals {
         double due;
     };
     std::vector<PendingInvoke> invokes;
+    std::vector<size_t> dueScratch;    // RunInvokes' lists, kept so that a frame does not allocate
+    std::vector<uint64_t> seqScratch;
     std::vector<RunningRoutine> routines;
     std::vector<DelayedDestroy> delayedDestroys;
     uint64_t nextSeq = 1;
@@ -77,13 +79,15 @@ struct Engine::Internals {
 
 void Engine::Internals::RunInvokes(double now) {
     // Only calls that exist when the phase begins may fire; a call scheduled by one of them waits a frame.
-    std::vector<size_t> due;
+    std::vector<size_t>& due = dueScratch;
+    due.clear();
     for (size_t i = 0; i < invokes.size(); ++i)
         if (!invokes[i].cancelled && invokes[i].due <= now + kTimeEpsilon) due.push_back(i);
     std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
         return invokes[a].due != invokes[b].due ? invokes[a].due < invokes[b].due : invokes[a].seq < invokes[b].seq;
     });
-    std::vector<uint64_t> seqs;
+    std::vector<uint64_t>& seqs = seqScratch;
+    seqs.clear();
     for (size_t i : due) seqs.push_back(invokes[i].seq);
     for (uint64_t seq : seqs) {
         auto it = std::find_if(invokes.begin(), invokes.end(), [&](auto& p) { return p.seq == seq; });
@@ -124,29 +128,46 @@ void Engine::Internals::RunRoutines(Engine& e) {
 
 Transform* Transform::Parent() const { return owner_.parent_ ? &owner_.parent_->transform : nullptr; }
 
-Vec3 Transform::Position() const {
-    if (!owner_.parent_) return localPosition_;
-    return owner_.parent_->transform.TransformPoint(localPosition_);
+namespace {
+uint32_t parentingVersion = 0;
+}  // namespace
+
+uint32_t Transform::ParentingVersion() { return parentingVersion; }
+
+void Transform::MovedSubtree() {
+    worldValid_ = false;
+    ++worldVersion_;
+    for (auto& c : owner_.children_)
+        if (c->transform.worldValid_) c->transform.MovedSubtree();
+}
+
+// The same arithmetic as walking the chain on every query, done once per move: the parent first, so that a
+// valid pose always has valid poses above it.
+void Transform::UpdateWorld() const {
+    if (!owner_.parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        const Transform& p = owner_.parent_->transform;
+        if (!p.worldValid_) p.UpdateWorld();
+        worldPosition_ = p.TransformPoint(localPosition_);
+        worldRotation_ = (p.worldRotation_ * localRotation_).Normalized();
+        worldScale_ = Vec3::Scale(p.worldScale_, localScale_);
+    }
+    worldValid_ = true;
 }
 
 void Transform::SetPosition(Vec3 p) {
     if (!owner_.parent_) localPosition_ = p;
     else localPosition_ = owner_.parent_->transform.InverseTransformPoint(p);
-}
-
-Quat Transform::Rotation() const {
-    if (!owner_.parent_) return localRotation_;
-    return (owner_.parent_->transform.Rotation() * localRotation_).Normalized();
+    Moved();
 }
 
 void Transform::SetRotation(Quat q) {
     if (!owner_.parent_) localRotation_ = q.Normalized();
     else localRotation_ = (owner_.parent_->transform.Rotation().Inverse() * q).Normalized();
-}
-
-Vec3 Transform::LossyScale() const {
-    if (!owner_.parent_) return localScale_;
-    return Vec3::Scale(owner_.parent_->transform.LossyScale(), localScale_);
+    Moved();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -194,6 +215,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Scene* newScene = newParent ? newParent->scene_ : owner_.scene_;
     owner_.parent_ = newParent;
+    ++parentingVersion;
+    Moved();
     if (newParent) newParent->children_.push_back(std::move(self));
     else if (newScene) newScene->roots_.push_back(std::move(self));
 
@@ -210,6 +233,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = newParent ? newParent->transform.LossyScale() : Vec3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        Moved();
     }
 
     bool nowActive = owner_.ActiveInHierarchy();
@@ -435,6 +459,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) return nullptr;
     Component* c = component.get();
     c->gameObject_ = this;
+    if (c->ListensForVisibility()) ++visibilityListeners_;
     components_.push_back(std::move(component));
     if (scene_ && scene_->IsLoaded() && activeInHierarchy_ && !destroyQueued_ && Engine::HasCurrent()) {
         // Awake may destroy the component (a duplicate singleton); outside a frame that frees it at once.
@@ -472,7 +497,10 @@ GameObject* Scene::AddRoot(std::unique_ptr<GameObject> obj) {
         o.scene_ = this;
         for (auto& c : o.children_) setScene(*c);
     };
-    raw->parent_ = nullptr;
+    if (raw->parent_) {
+        raw->parent_ = nullptr;
+        raw->transform.Moved();
+    }
     setScene(*raw);
     roots_.push_back(std::move(obj));
     return raw;
@@ -535,6 +563,7 @@ Engine::~Engine() {
     }
     queuedScene_.reset();
     inner_->routines.clear();
+    for (auto& list : phaseSystems_) list.clear();
     systems_.clear();
     activeScene_.reset();
     persistentScene_.reset();
@@ -604,7 +633,15 @@ void Engine::StepSeconds(double seconds) {
 }
 
 void Engine::StepSystems(EngineSystem::Phase phase) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Step(phase, deltaTime_, unscaledDeltaTime_);
+    // By index: a system may make another, which joins this phase's list at once.
+    auto& list = phaseSystems_[static_cast<int>(phase)];
+    for (size_t i = 0; i < list.size(); ++i) list[i]->Step(phase, deltaTime_, unscaledDeltaTime_);
+}
+
+void Engine::AddSystemToPhases(EngineSystem& system) {
+    uint32_t phases = system.Phases();
+    for (int p = 0; p < EngineSystem::kPhaseCount; ++p)
+        if (phases & EngineSystem::PhaseBit(static_cast<EngineSystem::Phase>(p))) phaseSystems_[p].push_back(&system);
 }
 
 int Engine::PriorityOf(const std::map<std::string, int, std::less<>>& table, const Component& c) const {
@@ -769,6 +806,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     GameObject* raw = obj.get();
     if (parent) {
         raw->parent_ = parent;
+        raw->transform.Moved();
         raw->scene_ = parent->scene_;
         parent->children_.push_back(std::move(obj));
     } else {
@@ -823,6 +861,7 @@ std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& src, std::unorde
     for (auto& ch : src.Children()) {
         auto cc = CloneTree(*ch, map, pairs);
         cc->parent_ = copy.get();
+        cc->transform.Moved();
         copy->children_.push_back(std::move(cc));
     }
     return copy;
@@ -841,6 +880,7 @@ GameObject* Engine::CloneAttached(const GameObject& original, Transform* parent)
     GameObject* raw = copy.get();
     if (parent) {
         raw->parent_ = &parent->gameObject();
+        raw->transform.Moved();
         std::function<void(GameObject&)> setScene = [&](GameObject& o) {
             o.scene_ = parent->gameObject().scene_;
             for (auto& c : o.children_) setScene(*c);
@@ -920,7 +960,10 @@ void Engine::DestroyComponentNow(Component* c) {
     UnregisterUpdate(*c);
     GameObject* o = c->gameObject_;
     auto it = std::find_if(o->components_.begin(), o->components_.end(), [&](auto& p) { return p.get() == c; });
-    if (it != o->components_.end()) o->components_.erase(it);
+    if (it != o->components_.end()) {
+        if (c->ListensForVisibility()) --o->visibilityListeners_;
+        o->components_.erase(it);
+    }
 }
 
 void Engine::DestroyNow(GameObject* obj) {

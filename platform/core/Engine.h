@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -48,22 +49,28 @@ public:
 
     // Local pose
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; Moved(); }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); Moved(); }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; Moved(); }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); }
+    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); Moved(); }
 
-    // World pose
-    Vec3 Position() const;
+    // World pose, kept until this transform or one above it moves.
+    Vec3 Position() const { if (!worldValid_) UpdateWorld(); return worldPosition_; }
     void SetPosition(Vec3 p);
-    Quat Rotation() const;
+    Quat Rotation() const { if (!worldValid_) UpdateWorld(); return worldRotation_; }
     void SetRotation(Quat q);
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { if (!worldValid_) UpdateWorld(); return worldScale_; }
+    // Changes whenever the world pose may have changed (this transform or a parent moved, or it was
+    // reparented), so a cache of anything derived from the world pose knows when to refresh. Reading it
+    // brings the pose up to date, which is what lets the next move change it.
+    uint32_t WorldVersion() const { if (!worldValid_) UpdateWorld(); return worldVersion_; }
+    // Changes whenever any object in any scene gets a new parent.
+    static uint32_t ParentingVersion();
     void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
 
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
@@ -98,10 +105,24 @@ public:
     Transform* FindDeep(std::string_view name) const;
 
 private:
+    friend class Engine;
+    friend class Scene;
+    // The world pose is out of date for this transform and everything below it.
+    void Moved() { if (worldValid_) MovedSubtree(); }
+    void MovedSubtree();
+    void UpdateWorld() const;
+
     GameObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    // A valid world pose implies valid world poses all the way up, so marking a subtree stops at the first
+    // transform already out of date.
+    mutable bool worldValid_ = false;
+    uint32_t worldVersion_ = 0;
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_{1, 1, 1};
 };
 
 // Lets components of a class be called by method name (delayed calls). Each class lists its callable
@@ -149,6 +170,9 @@ public:
 
     // Editor-set values; the scene loader, Instantiate and the save store walk them.
     virtual void Fields(FieldVisitor& v) {}
+    // Whether the class overrides OnBecameVisible or OnBecameInvisible (PLUMBURY_COMPONENT answers it);
+    // renderers are tested against the camera only on objects that have such a component.
+    virtual bool ListensForVisibility() const { return false; }
     // Callable method names of this component's class.
     virtual const MethodTable& Methods() const;
     static void RegisterMethods(MethodTable&) {}
@@ -225,13 +249,18 @@ private:
 };
 
 // Declares a component class: its type name, its base and its method table. Put it first in the class body.
-#define PLUMBURY_COMPONENT(Type, Base)                                                  \
-public:                                                                                 \
-    using Super = Base;                                                                 \
-    static constexpr const char* kTypeName = #Type;                                     \
-    const char* TypeName() const override { return kTypeName; }                         \
-    const MethodTable& Methods() const override { return MethodTable::Of<Type>(); }     \
-                                                                                        \
+// The visibility hooks must be overridden as protected or public (the test for them names them).
+#define PLUMBURY_COMPONENT(Type, Base)                                                          \
+public:                                                                                         \
+    using Super = Base;                                                                         \
+    static constexpr const char* kTypeName = #Type;                                             \
+    const char* TypeName() const override { return kTypeName; }                                 \
+    const MethodTable& Methods() const override { return MethodTable::Of<Type>(); }             \
+    bool ListensForVisibility() const override {                                                \
+        return !std::is_same_v<decltype(&Type::OnBecameVisible), void (Component::*)()> ||      \
+               !std::is_same_v<decltype(&Type::OnBecameInvisible), void (Component::*)()>;      \
+    }                                                                                           \
+                                                                                                \
 private:
 
 // Makes a component class creatable by name from content. Put it in the class's .cpp file.
@@ -292,6 +321,8 @@ public:
     template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     Component* GetComponentByName(std::string_view typeName) const;
+    // Some component here overrides OnBecameVisible or OnBecameInvisible.
+    bool HasVisibilityListener() const { return visibilityListeners_ > 0; }
 
     // Children in order (owned by this object).
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
@@ -312,6 +343,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the object joins a running scene
     bool destroyQueued_ = false;
+    int visibilityListeners_ = 0;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
@@ -352,6 +384,12 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     enum class Phase { Input, AfterUpdate, Tweens, Physics, Navigation, AfterLateUpdate, BeforeDestroy };
+    static constexpr int kPhaseCount = 7;
+    static constexpr uint32_t PhaseBit(Phase p) { return 1u << static_cast<int>(p); }
+    static constexpr uint32_t kAllPhases = (1u << kPhaseCount) - 1;
+    // The phases this system has work in, read once when the engine makes it: the frame calls Step only for
+    // those.
+    virtual uint32_t Phases() const { return kAllPhases; }
     virtual void Step(Phase phase, double scaledDt, double unscaledDt) = 0;
     // An object is about to be destroyed or deactivated; drop what refers to it.
     virtual void OnObjectRemoved(GameObject& obj) {}
@@ -454,6 +492,7 @@ private:
     void FlushDestroyed();
     void CompactUpdateList();
     void StepSystems(EngineSystem::Phase phase);
+    void AddSystemToPhases(EngineSystem& system);
 
     // Activation bookkeeping
     void OnHierarchyActivated(GameObject& obj);           // obj (and subtree) became active in hierarchy
@@ -486,6 +525,7 @@ private:
     std::map<std::string, int, std::less<>> creationPriority_;
     std::map<std::string, int, std::less<>> startPriority_;
     std::vector<std::pair<const std::type_info*, std::unique_ptr<EngineSystem>>> systems_;
+    std::vector<EngineSystem*> phaseSystems_[EngineSystem::kPhaseCount];  // per phase, the systems with work in it
 
     std::vector<Component*> updateList_;       // null holes are compacted at flush
     std::vector<Component*> lateUpdateList_;

@@ -117,6 +117,7 @@ S& Engine::GetSystem() {
     auto sys = std::make_unique<S>();
     S* raw = sys.get();
     systems_.emplace_back(&typeid(S), std::move(sys));
+    AddSystemToPhases(*raw);
     return *raw;
 }
 

@@ -87,11 +87,17 @@ struct Quat {
     // Rotation whose forward (+z) looks along dir with up as close to `up` as possible.
     static Quat LookRotation(Vec3 dir, Vec3 up = Vec3::Up());
 
+    constexpr bool IsIdentity() const { return x == 0 && y == 0 && z == 0 && w == 1; }
     constexpr Quat operator*(Quat b) const {
+        // A product with no turn is the other factor exactly; unturned children are the common case.
+        if (b.IsIdentity()) return *this;
+        if (IsIdentity()) return b;
         return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,
                 w * b.z + x * b.y - y * b.x + z * b.w, w * b.w - x * b.x - y * b.y - z * b.z};
     }
     constexpr Vec3 operator*(Vec3 v) const {
+        // Most objects are not turned at all; their points and their bounds pass straight through.
+        if (x == 0 && y == 0 && z == 0) return v;
         Vec3 q{x, y, z};
         Vec3 t = Vec3::Cross(q, v) * 2.0f;
         return v + t * w + Vec3::Cross(q, t);
@@ -99,6 +105,7 @@ struct Quat {
     constexpr Quat Inverse() const { return {-x, -y, -z, w}; }
     constexpr bool operator==(const Quat&) const = default;
     Quat Normalized() const {
+        if (IsIdentity()) return *this;
         float l = std::sqrt(x * x + y * y + z * z + w * w);
         return l > 1e-9f ? Quat{x / l, y / l, z / l, w / l} : Quat{};
     }

@@ -184,6 +184,7 @@ private:
 // Steps every enabled animator once a frame, in the order they were enabled.
 class AnimatorSystem : public EngineSystem {
 public:
+    uint32_t Phases() const override { return PhaseBit(Phase::Navigation); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override;
     void Add(Animator& animator);
     void Remove(Animator& animator);

@@ -19,6 +19,7 @@ public:
     // The first enabled brain (the main camera's).
     CameraBrain* Brain() const;
 
+    uint32_t Phases() const override { return PhaseBit(Phase::AfterLateUpdate); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override;
 
     // Registration, by the components when enabled and disabled.

@@ -356,6 +356,7 @@ public:
     TweenRunner(const TweenRunner&) = delete;
     TweenRunner& operator=(const TweenRunner&) = delete;
 
+    uint32_t Phases() const override { return PhaseBit(Phase::Tweens); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override;
 
     // Capacity: records kept ready so that this many tweens and sequences are made without allocating

@@ -46,7 +46,7 @@ constexpr float kBakeClimb = 0.4f;
 constexpr float kBakeSlope = 45.0f;  // degrees
 constexpr float kMaxEdgeError = 1.3f;
 
-constexpr int kMaxAgents = 256;
+constexpr int kDefaultCrowdSize = 256;  // the crowd's least size when it is sized from the scene
 constexpr float kMaxAgentRadius = 1.5f;
 constexpr float kArrivalTolerance = 0.05f;
 constexpr int kMaxPlanRetries = 3;
@@ -243,6 +243,15 @@ struct NavigationWorld::Impl {
     bool buildDue = true;
     bool built = false;
     std::vector<ObjectId> bakedSurfaces;
+    int maxAgents = 0;     // the setting: 0 sizes the crowd from the scene
+    int crowdSize = 0;     // the crowd's slots now
+    bool crowdSized = false;  // sized from the scene, so it may grow
+    int meshBuilds = 0;
+    int tileRebuilds = 0;
+    // The grid of the last full build, kept so that a surface switched on later rebuilds only its tiles.
+    rcConfig gridCfg{};
+    int gridTilesX = 0, gridTilesY = 0;
+    std::vector<std::pair<int, int>> tilesDue;  // tiles under surfaces switched on since the last step
     std::vector<Handle<NavMeshAgent>> agents;  // enabled and active, in the order they came
     std::vector<ObstacleRecord> obstacles;     // likewise
     int pendingTiles = 0;                      // tiles touched by requests the tile cache has not run yet
@@ -289,16 +298,28 @@ struct NavigationWorld::Impl {
         built = false;
     }
 
-    bool Build() {
-        Teardown();
-        RecastLog ctx;
-        std::vector<BoxGeometry> floors, solids;
-        bakedSurfaces.clear();
+    // The boxes of the enabled surfaces of the active and persistent scenes; `later` gets the boxes of the
+    // disabled ones, which the grid is made big enough for.
+    void CollectSurfaces(RecastLog& ctx, std::vector<BoxGeometry>& floors, std::vector<BoxGeometry>& solids,
+                         std::vector<BoxGeometry>* later) {
         for (NavMeshSurface* s : Engine::Current().FindObjectsOfType<NavMeshSurface>(true)) {
-            if (!s->Enabled()) continue;
-            bakedSurfaces.push_back(s->Id());
+            if (!s->Enabled()) {
+                if (later) later->push_back(MakeBox(*s, ctx));
+                continue;
+            }
+            if (later) bakedSurfaces.push_back(s->Id());
             (s->walkable ? floors : solids).push_back(MakeBox(*s, ctx));
         }
+    }
+
+    bool Build() {
+        Teardown();
+        ++meshBuilds;
+        tilesDue.clear();
+        RecastLog ctx;
+        std::vector<BoxGeometry> floors, solids, later;
+        bakedSurfaces.clear();
+        CollectSurfaces(ctx, floors, solids, &later);
         if (floors.empty()) {
             if (!agents.empty() && !warnedNoFloor) {
                 Log::Warning("navigation: no walkable NavMeshSurface in the scene, agents cannot move");
@@ -317,6 +338,12 @@ struct NavigationWorld::Impl {
         for (const auto& b : solids) {
             bmin[1] = std::min(bmin[1], b.bmin[1]);
             bmax[1] = std::max(bmax[1], b.bmax[1]);
+        }
+        // Surfaces switched off now may be switched on later: the grid covers them too, so that they then
+        // rebuild only the tiles under them.
+        for (const auto& b : later) {
+            dtVmin(bmin, b.bmin);
+            dtVmax(bmax, b.bmax);
         }
         bmin[0] -= kCellSize;
         bmin[2] -= kCellSize;
@@ -401,10 +428,34 @@ struct NavigationWorld::Impl {
                     Log::Error("navigation: mesh tile " + std::to_string(tx) + "," + std::to_string(ty) +
                                " could not be made");
 
-        crowd.reset(dtAllocCrowd());
-        if (!crowd || !crowd->init(kMaxAgents, kMaxAgentRadius, navMesh.get())) {
-            Log::Error("navigation: the crowd could not be made");
+        gridCfg = cfg;
+        gridTilesX = tw;
+        gridTilesY = th;
+
+        crowdSized = maxAgents <= 0;
+        int size = maxAgents;
+        if (crowdSized) {
+            size_t inScene = Engine::Current().FindObjectsOfType<NavMeshAgent>(true).size();
+            size = std::max(kDefaultCrowdSize, 2 * static_cast<int>(std::max(agents.size(), inScene)));
+        }
+        if (!MakeCrowd(size)) {
             Teardown();
+            return false;
+        }
+        built = true;
+
+        // What was registered carries over: obstacles are cut first, then agents are put down around them.
+        UpdateObstacles(0);
+        for (auto& h : agents)
+            if (NavMeshAgent* a = h.Get(); a && a->crowdIndex_ < 0) Place(*a);
+        return true;
+    }
+
+    bool MakeCrowd(int size) {
+        crowd.reset(dtAllocCrowd());
+        if (!crowd || !crowd->init(size, kMaxAgentRadius, navMesh.get())) {
+            Log::Error("navigation: the crowd could not be made");
+            crowd.reset();
             return false;
         }
         // Fewer avoidance samples than the crowd's default: a mart's crowd needs 60 agents well inside a frame.
@@ -414,14 +465,51 @@ struct NavigationWorld::Impl {
         avoid.adaptiveRings = 2;
         avoid.adaptiveDepth = 2;
         crowd->setObstacleAvoidanceParams(0, &avoid);
-        applied.assign(kMaxAgents, dtCrowdAgentParams{});
-        built = true;
+        applied.assign(static_cast<size_t>(size), dtCrowdAgentParams{});
+        crowdSize = size;
+        return true;
+    }
 
-        // What was registered carries over: obstacles are cut first, then agents are put down around them.
-        UpdateObstacles(0);
+    // A crowd sized from the scene that is full makes room for twice as many; its agents are put down again
+    // where they stand and plan their ways anew.
+    bool GrowCrowd() {
+        if (!crowdSized || !navMesh) return false;
+        for (auto& h : agents)
+            if (NavMeshAgent* a = h.Get()) a->crowdIndex_ = -1;
+        if (!MakeCrowd(crowdSize * 2)) {
+            Teardown();
+            return false;
+        }
         for (auto& h : agents)
             if (NavMeshAgent* a = h.Get(); a && a->crowdIndex_ < 0) Place(*a);
         return true;
+    }
+
+    // Tiles that surfaces switched on since the last full build lie over: built again from every enabled
+    // surface, with the obstacles cut into them as they stand.
+    void RebuildDueTiles() {
+        if (tilesDue.empty() || !tileCache || !navMesh) return;
+        RecastLog ctx;
+        std::vector<BoxGeometry> floors, solids;
+        CollectSurfaces(ctx, floors, solids, nullptr);
+        std::sort(tilesDue.begin(), tilesDue.end());
+        tilesDue.erase(std::unique(tilesDue.begin(), tilesDue.end()), tilesDue.end());
+        Drain();
+        for (auto [tx, ty] : tilesDue) {
+            dtCompressedTileRef old[kMaxLayersPerTile];
+            int n = tileCache->getTilesAt(tx, ty, old, kMaxLayersPerTile);
+            for (int i = 0; i < n; ++i) tileCache->removeTile(old[i], nullptr, nullptr);
+            const dtMeshTile* meshTiles[kMaxLayersPerTile];
+            int m = navMesh->getTilesAt(tx, ty, meshTiles, kMaxLayersPerTile);
+            for (int i = 0; i < m; ++i) navMesh->removeTile(navMesh->getTileRef(meshTiles[i]), nullptr, nullptr);
+            if (!BuildTileLayers(tx, ty, gridCfg, floors, solids, ctx) ||
+                dtStatusFailed(tileCache->buildNavMeshTilesAt(tx, ty, navMesh.get())))
+                Log::Error("navigation: tile " + std::to_string(tx) + "," + std::to_string(ty) +
+                           " could not be built again; agents cannot walk there");
+            ++tileRebuilds;
+        }
+        tilesDue.clear();
+        ++stamp;
     }
 
     bool BuildTileLayers(int tx, int ty, const rcConfig& cfg, const std::vector<BoxGeometry>& floors,
@@ -506,8 +594,34 @@ struct NavigationWorld::Impl {
         return true;
     }
 
+    // A surface the mesh has not seen: inside the grid only its tiles are built again, at the next step;
+    // outside it the whole mesh is.
     void NoteSurface(const NavMeshSurface& s) {
-        if (std::find(bakedSurfaces.begin(), bakedSurfaces.end(), s.Id()) == bakedSurfaces.end()) buildDue = true;
+        if (std::find(bakedSurfaces.begin(), bakedSurfaces.end(), s.Id()) != bakedSurfaces.end()) return;
+        if (buildDue || !built) {
+            buildDue = true;
+            return;
+        }
+        RecastLog ctx;
+        BoxGeometry box = MakeBox(s, ctx);
+        const rcConfig& g = gridCfg;
+        if (box.bmin[0] < g.bmin[0] || box.bmin[2] < g.bmin[2] || box.bmax[0] > g.bmax[0] || box.bmax[2] > g.bmax[2] ||
+            box.bmin[1] < g.bmin[1] || box.bmax[1] > g.bmax[1] - kBakeHeight) {
+            buildDue = true;
+            return;
+        }
+        bakedSurfaces.push_back(s.Id());
+        // Every tile whose bordered area the box reaches, as the full build's overlap test counts them.
+        const float border = static_cast<float>(g.borderSize) * g.cs;
+        for (int ty = 0; ty < gridTilesY; ++ty)
+            for (int tx = 0; tx < gridTilesX; ++tx) {
+                float x0 = g.bmin[0] + static_cast<float>(tx) * kTileSize - border;
+                float z0 = g.bmin[2] + static_cast<float>(ty) * kTileSize - border;
+                float x1 = g.bmin[0] + static_cast<float>(tx + 1) * kTileSize + border;
+                float z1 = g.bmin[2] + static_cast<float>(ty + 1) * kTileSize + border;
+                if (box.bmin[0] <= x1 && box.bmax[0] >= x0 && box.bmin[2] <= z1 && box.bmax[2] >= z0)
+                    tilesDue.emplace_back(tx, ty);
+            }
     }
 
     // ------------------------------------------------------------ obstacles
@@ -752,8 +866,10 @@ struct NavigationWorld::Impl {
         ToArray(p, pos);
         int idx = crowd->addAgent(pos, &params);
         if (idx < 0) {
+            // Growing puts this agent down too.
+            if (GrowCrowd()) return;
             if (!warnedCrowdFull) {
-                Log::Error("navigation: more than " + std::to_string(kMaxAgents) + " agents; \"" + a.Name() +
+                Log::Error("navigation: more than " + std::to_string(crowdSize) + " agents; \"" + a.Name() +
                            "\" waits for room in the crowd");
                 warnedCrowdFull = true;
             }
@@ -895,6 +1011,7 @@ struct NavigationWorld::Impl {
     void Step(float dt) {
         ++stamp;
         if (!EnsureMesh()) return;
+        RebuildDueTiles();
         UpdateObstacles(dt);
         PrepareAgents();
         if (dt > 0) crowd->update(dt, nullptr);
@@ -1106,6 +1223,15 @@ int NavigationWorld::AgentsOnMesh() const {
     return n;
 }
 
+int NavigationWorld::MeshBuilds() const { return impl_->meshBuilds; }
+int NavigationWorld::TileRebuilds() const { return impl_->tileRebuilds; }
+int NavigationWorld::CrowdSize() const { return impl_->crowd ? impl_->crowdSize : 0; }
+void NavigationWorld::SetMaxAgents(int agents) {
+    impl_->maxAgents = agents;
+    impl_->buildDue = true;
+}
+int NavigationWorld::MaxAgents() const { return impl_->maxAgents; }
+
 int NavigationWorld::CarvedObstacles() const {
     return static_cast<int>(std::count_if(impl_->obstacles.begin(), impl_->obstacles.end(), [](auto& r) { return r.cut; }));
 }
@@ -1115,7 +1241,9 @@ void NavigationWorld::Step(Phase phase, double scaledDt, double) {
 }
 
 void NavigationWorld::OnObjectRemoved(GameObject& obj) {
-    // Components leave on their own OnDisable; this catches any that did not get one.
+    // Components leave on their own OnDisable; this catches any that did not get one. Objects without
+    // either kind pass at once, so switching a pooled object costs the same however many agents walk.
+    if (!obj.GetComponent<NavMeshAgent>() && !obj.GetComponent<NavMeshObstacle>()) return;
     auto& agents = impl_->agents;
     for (size_t i = 0; i < agents.size();) {
         NavMeshAgent* a = agents[i].Get();

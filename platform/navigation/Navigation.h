@@ -14,7 +14,9 @@ class NavigationWorld;
 // A box whose top face is floor for agents, or, with walkable off, a solid the floor is cut around (walls,
 // counters, anything that never moves). Every enabled surface of the active and persistent scenes counts,
 // on active objects or not, as a baked floor would; the mesh is built when a scene becomes active (or on
-// first use) and again when a surface it has not seen is enabled. Later edits need NavigationWorld::Rebuild.
+// first use). The mesh's grid also covers the surfaces that are disabled then, so enabling one later builds
+// only the tiles under it again, at the next step; a surface enabled outside the grid (made after the build)
+// rebuilds the whole mesh. Later edits need NavigationWorld::Rebuild.
 class NavMeshSurface : public Component {
     PLUMBURY_COMPONENT(NavMeshSurface, Component)
 public:
@@ -148,8 +150,22 @@ public:
     int AgentsOnMesh() const;
     // Obstacles currently cut into the mesh.
     int CarvedObstacles() const;
+    // Full builds of the mesh so far, and tiles built again for surfaces switched on since.
+    int MeshBuilds() const;
+    int TileRebuilds() const;
+
+    // Crowd size
+    // Agents the crowd holds at most. 0 (the default) sizes it from the scene at each build: room for
+    // twice the agents its scenes hold, active or not, and never fewer than 256; such a crowd that fills up
+    // doubles, putting its agents down again where they stand. Another value is a fixed cap (takes effect
+    // at the next build, which setting it makes due).
+    void SetMaxAgents(int agents);
+    int MaxAgents() const;
+    // Slots of the crowd as built; 0 before the first build.
+    int CrowdSize() const;
 
     // EngineSystem
+    uint32_t Phases() const override { return PhaseBit(Phase::Navigation); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override;
     void OnObjectRemoved(GameObject& obj) override;
     void OnSceneActivated(Scene& scene) override;

@@ -153,6 +153,13 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
     ++bodyVersion_;
 }
 
+namespace {
+template <class T>
+void ReserveAtLeast(std::vector<T>& list, size_t n) {
+    if (list.capacity() < n) list.reserve(n);
+}
+}  // namespace
+
 // ---------------------------------------------------------------- frame
 
 void PhysicsWorld::Step(Phase phase, double scaledDt, double) {
@@ -174,15 +181,18 @@ PhysicsWorld::Pending PhysicsWorld::ExitOf(const Contact& c) {
 }
 
 void PhysicsWorld::DeliverPendingExits() {
+    // Exits that handlers add meanwhile land in pendingExits_ and go in the next round.
     while (!pendingExits_.empty()) {
-        std::vector<Pending> batch;
-        batch.swap(pendingExits_);
-        for (const Pending& e : batch) Deliver(e);
+        pendingBatch_.clear();
+        pendingBatch_.swap(pendingExits_);
+        for (const Pending& e : pendingBatch_) Deliver(e);
     }
+    pendingBatch_.clear();
 }
 
 void PhysicsWorld::EndContactsOfDestroyed() {
-    std::vector<Pending> ended;
+    std::vector<Pending>& ended = ended_;
+    ended.clear();
     for (auto it = contacts_.begin(); it != contacts_.end();) {
         if (it->a->gameObject().IsDestroyQueued() || it->b->gameObject().IsDestroyQueued()) {
             ended.push_back(ExitOf(*it));
@@ -192,6 +202,7 @@ void PhysicsWorld::EndContactsOfDestroyed() {
         }
     }
     for (const Pending& e : ended) Deliver(e);
+    ended.clear();
 }
 
 bool PhysicsWorld::IsCurrent(uint64_t key, Kind kind) const {
@@ -211,6 +222,12 @@ bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
 // ---------------------------------------------------------------- simulation
 
 void PhysicsWorld::Simulate(float dt) {
+    // Room for a floor's usual crowding, so that a busier step than any before it does not allocate: pairs
+    // and contacts come to a few per collider.
+    size_t n = colliders_.size() + 1;
+    for (auto* list : {&contacts_, &current_}) ReserveAtLeast(*list, 2 * n);
+    for (auto* list : {&exits_, &enters_, &stays_}) ReserveAtLeast(*list, 2 * n);
+    ReserveAtLeast(candidates_, 4 * n);
     BuildProxies(dt);
     FindCandidates();
 
@@ -238,7 +255,12 @@ void PhysicsWorld::Simulate(float dt) {
     std::sort(current_.begin(), current_.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
 
     // Compare with the last step: exits, then enters, then stays.
-    std::vector<Pending> exits, enters, stays;
+    std::vector<Pending>& exits = exits_;
+    std::vector<Pending>& enters = enters_;
+    std::vector<Pending>& stays = stays_;
+    exits.clear();
+    enters.clear();
+    stays.clear();
     size_t i = 0, j = 0;
     while (i < contacts_.size() || j < current_.size()) {
         if (j == current_.size() || (i < contacts_.size() && contacts_[i].key < current_[j].key)) {
@@ -288,13 +310,23 @@ void PhysicsWorld::Simulate(float dt) {
 
 void PhysicsWorld::BuildProxies(float dt) {
     proxies_.clear();
+    // The bodies' proxy lists keep their storage for the next step.
+    for (DynamicBody& d : dynamic_) {
+        d.proxies.clear();
+        spareProxyLists_.push_back(std::move(d.proxies));
+    }
     dynamic_.clear();
     bodySlot_.assign(bodies_.size(), -1);
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody* b = bodies_[i];
         if (b->isKinematic || b->gameObject().IsDestroyQueued()) continue;
         bodySlot_[i] = static_cast<int>(dynamic_.size());
-        dynamic_.push_back({b, b->transform().Position(), {}});
+        std::vector<int> list;
+        if (!spareProxyLists_.empty()) {
+            list = std::move(spareProxyLists_.back());
+            spareProxyLists_.pop_back();
+        }
+        dynamic_.push_back({b, b->transform().Position(), std::move(list)});
     }
     // One proxy per registered collider, at the same index, so the sweep order can be kept across steps.
     for (Collider* c : colliders_) {

@@ -44,6 +44,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    uint32_t Phases() const override { return PhaseBit(Phase::Physics) | PhaseBit(Phase::BeforeDestroy); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override;
 
     // Settings
@@ -180,4 +181,6 @@ private:
     std::vector<DynamicBody> dynamic_;
     std::vector<int> bodySlot_;  // bodies_ index -> dynamic_ index or -1
     std::vector<Contact> current_;
+    std::vector<Pending> exits_, enters_, stays_, ended_, pendingBatch_;
+    std::vector<std::vector<int>> spareProxyLists_;
 };

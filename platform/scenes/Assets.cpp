@@ -52,6 +52,7 @@ class AssetRunner : public EngineSystem {
 public:
     static AssetRunner& Current() { return Engine::Current().GetSystem<AssetRunner>(); }
 
+    uint32_t Phases() const override { return PhaseBit(Phase::AfterUpdate); }
     void Step(Phase phase, double, double) override {
         if (phase == Phase::AfterUpdate) CompleteDue();
     }

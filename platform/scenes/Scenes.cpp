@@ -30,6 +30,7 @@ public:
     static SceneRunner& Of(Engine& engine);
 
     // Loads advance in the engine's scene-load hook, not in a phase.
+    uint32_t Phases() const override { return 0; }
     void Step(Phase, double, double) override {}
 
     const std::vector<BuildEntry>& BuildList();

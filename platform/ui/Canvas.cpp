@@ -107,9 +107,25 @@ void Canvas::Fields(FieldVisitor& v) {
 
 void Canvas::OnEnable() {
     UiEvents::Current().AddCanvas(*this);
+    UiEvents::Current().MarkLayoutDirty();
     rectTransform().ApplySubtree();
 }
 
 void Canvas::OnDisable() {
-    if (Engine::HasCurrent()) UiEvents::Current().RemoveCanvas(*this);
+    if (!Engine::HasCurrent()) return;
+    UiEvents::Current().RemoveCanvas(*this);
+    UiEvents::Current().MarkLayoutDirty();
+}
+
+bool Canvas::TakeLayoutKey() {
+    LayoutKey key;
+    key.screen = IsScreenSpace();
+    key.size = key.screen ? ScreenSizeInUnits() : Vec2{};
+    key.scale = ScaleFactor();
+    key.width = Camera::ScreenWidth();
+    key.height = Camera::ScreenHeight();
+    bool changed = !hasLayoutKey_ || !(key == layoutKey_);
+    layoutKey_ = key;
+    hasLayoutKey_ = true;
+    return changed;
 }

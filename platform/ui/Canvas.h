@@ -64,9 +64,24 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
+    // Whether what a root canvas's layout depends on (screen-space or not, its size in units, its scale)
+    // changed since the last call; the UI system asks once per layout pass.
+    bool TakeLayoutKey();
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    struct LayoutKey {
+        bool screen = false;
+        Vec2 size;
+        float scale = 0;
+        int width = 0, height = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey layoutKey_{};
+    bool hasLayoutKey_ = false;
 };
 
 PLUMBURY_ENUM_NAMES(Canvas::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace");

@@ -22,13 +22,18 @@ void WalkGroups(const GameObject& obj, F&& f) {
 }
 }  // namespace
 
+void CanvasGroup::OnEnable() { ++active_; }
+void CanvasGroup::OnDisable() { --active_; }
+
 bool CanvasGroup::AllowsInteraction(const GameObject& obj) {
+    if (active_ == 0 && obj.ActiveInHierarchy()) return true;
     bool allowed = true;
     WalkGroups(obj, [&](const CanvasGroup& g) { return allowed = g.interactable; });
     return allowed;
 }
 
 bool CanvasGroup::AllowsRaycasts(const GameObject& obj) {
+    if (active_ == 0 && obj.ActiveInHierarchy()) return true;
     bool allowed = true;
     WalkGroups(obj, [&](const CanvasGroup& g) { return allowed = g.blocksRaycasts; });
     return allowed;

@@ -19,4 +19,13 @@ public:
     static float InheritedAlpha(const GameObject& obj);
 
     void Fields(FieldVisitor& v) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // Groups enabled on active objects, over every engine: while there are none, the walks above have
+    // nothing to find (an active object's parents are all active).
+    static inline int active_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiEvents.h"
 #include "platform/ui/UiKind.h"
 
 PLUMBURY_REGISTER_COMPONENT(RectTransform)
@@ -204,10 +205,20 @@ void RectTransform::ApplySelf(const UiRect& parentRect) {
 }
 
 void RectTransform::ApplyLayout() {
-    std::vector<RectTransform*> chain;
-    for (GameObject* o = &gameObject(); o; o = o->Parent())
-        if (auto* rt = UiKind::Get<RectTransform>(*o)) chain.push_back(rt);
-    for (size_t i = chain.size(); i-- > 0;) chain[i]->ApplySelf(chain[i]->ParentRect());
+    // Top down: each rectangle is laid out in its parent's fresh one.
+    struct Up {
+        static void Apply(GameObject& o) {
+            if (GameObject* parent = o.Parent()) Apply(*parent);
+            if (auto* rt = UiKind::Get<RectTransform>(o)) rt->ApplySelf(rt->ParentRect());
+        }
+    };
+    Up::Apply(gameObject());
+}
+
+bool RectTransform::MovedSinceLayout() const {
+    if (!laidOut_) return false;
+    Vec3 lp = transform().LocalPosition();
+    return lp.x != written_.x || lp.y != written_.y;
 }
 
 void RectTransform::ApplySubtree() {
@@ -215,7 +226,24 @@ void RectTransform::ApplySubtree() {
     ApplyBelow(gameObject(), Rect());
 }
 
-void RectTransform::Awake() { ApplySelf(ParentRect()); }
+void RectTransform::Awake() {
+    ApplySelf(ParentRect());
+    events_ = &UiEvents::Current();
+    events_->AddRect(*this);
+}
+
+void RectTransform::OnEnable() {
+    if (events_) events_->MarkLayoutDirty();
+}
+
+void RectTransform::OnDestroy() {
+    if (events_) events_->RemoveRect(*this);
+    events_ = nullptr;
+}
+
+RectTransform::~RectTransform() {
+    if (events_) events_->RemoveRect(*this);
+}
 
 void RectTransform::Fields(FieldVisitor& v) {
     Absorb();

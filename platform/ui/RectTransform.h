@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 
 class Canvas;
+class UiEvents;
 
 // An axis-aligned rectangle given by its corners.
 struct UiRect {
@@ -93,10 +94,19 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
+    ~RectTransform() override;
+
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
 
 private:
+    friend class UiEvents;
+    // Moved through its Transform since the layout last wrote it.
+    bool MovedSinceLayout() const;
+    UiRect ParentRectForLayout() const { return ParentRect(); }
+
     // The screen-space canvas at the top places its own object; everything else is laid out.
     Canvas* ScreenRootCanvas() const;
     UiRect ParentRect() const;
@@ -113,4 +123,7 @@ private:
     Vec2 sizeDelta_{100, 100};
     bool laidOut_ = false;  // the layout has written the Transform at least once
     mutable Vec2 written_{};  // the local x, y it wrote last
+    UiEvents* events_ = nullptr;          // registered there from Awake to OnDestroy
+    int layoutSlot_ = -1;
+    GameObject* laidOutParent_ = nullptr;  // the parent when the last full layout ran
 };

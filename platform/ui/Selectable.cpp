@@ -1,6 +1,7 @@
 #include "platform/ui/Selectable.h"
 
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiKind.h"
 
 PLUMBURY_REGISTER_COMPONENT(Selectable)
 
@@ -18,7 +19,15 @@ void Selectable::RefreshTint() {
     if (transition == Transition::None) return;
     Graphic* g = targetGraphic.Get();
     if (!g && !targetGraphic.Id().IsNull()) return;  // the graphic it named is gone
-    if (!g) g = GetComponent<Graphic>();
+    if (!g) {
+        // The object's own first graphic; components are only ever added after it, so it stays first
+        // until it goes.
+        g = ownGraphic_.Get();
+        if (!g) {
+            g = UiKind::Get<Graphic>(gameObject());
+            ownGraphic_ = Handle<Graphic>(g);
+        }
+    }
     if (g) g->SetTint(CurrentTint());
 }
 
@@ -47,7 +56,18 @@ void Selectable::Awake() {
     RefreshTint();
 }
 
+void Selectable::OnEnable() {
+    events_ = &UiEvents::Current();
+    events_->AddSelectable(*this);
+}
+
+Selectable::~Selectable() {
+    if (events_) events_->RemoveSelectable(*this);
+}
+
 void Selectable::OnDisable() {
+    if (events_) events_->RemoveSelectable(*this);
+    events_ = nullptr;
     pressed_ = false;
     RefreshTint();
 }

@@ -33,12 +33,19 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
+    ~Selectable() override;
+
 protected:
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
     bool pressed_ = false;
+    friend class UiEvents;
+    UiEvents* events_ = nullptr;  // refreshes its tint each frame while enabled
+    Handle<Graphic> ownGraphic_;  // the graphic on its own object, looked up once
+    int tintSlot_ = -1;
 };
 
 PLUMBURY_ENUM_NAMES(Selectable::Transition, "None", "ColorTint");

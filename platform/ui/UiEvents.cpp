@@ -63,18 +63,25 @@ bool InsideRect(const RectTransform& rt, const Ray& ray, bool bothWays, Vec2& lo
     return rt.RayToLocalPoint(ray, local, bothWays) && rt.Rect().Contains(local);
 }
 
-void RefreshBelow(GameObject& obj, const UiRect& rect) {
-    for (auto& c : obj.Components())
-        if (auto* s = UiKind::As<Selectable>(c.get())) s->RefreshTint();
+// Lays out the active objects below `obj`, whose rectangle is `rect`.
+void LayoutBelow(GameObject& obj, const UiRect& rect) {
     for (auto& child : obj.Children()) {
         if (!child->ActiveSelf()) continue;
         if (auto* rt = UiKind::Get<RectTransform>(*child)) {
             rt->ApplySelf(rect);
-            RefreshBelow(*child, rt->RectIn(rect));
+            LayoutBelow(*child, rt->RectIn(rect));
         } else {
-            RefreshBelow(*child, UiRect{});
+            LayoutBelow(*child, UiRect{});
         }
     }
+}
+
+// Puts `item` last in `list` and notes its slot; the slot field is the item's own.
+template <class T>
+void AddSlotted(std::vector<T*>& list, T& item, int& slot) {
+    if (slot >= 0) return;
+    slot = static_cast<int>(list.size());
+    list.push_back(&item);
 }
 }  // namespace
 
@@ -274,13 +281,54 @@ void UiEvents::RemoveCanvas(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Handle<Canvas>& h) { return !h.Get() || h.Get() == &canvas; });
 }
 
-std::vector<Canvas*> UiEvents::RootCanvases() {
+const std::vector<Canvas*>& UiEvents::RootCanvases() {
     std::erase_if(canvases_, [](const Handle<Canvas>& h) { return !h.Get(); });
-    std::vector<Canvas*> out;
+    roots_.clear();
     for (auto& h : canvases_)
         if (Canvas* c = h.Get())
-            if (c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
-    return out;
+            if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots_.push_back(c);
+    return roots_;
+}
+
+void UiEvents::AddRect(RectTransform& rect) {
+    AddSlotted(rects_, rect, rect.layoutSlot_);
+    rect.laidOutParent_ = rect.gameObject().Parent();
+    layoutDirty_ = true;
+}
+
+void UiEvents::RemoveRect(RectTransform& rect) {
+    if (rect.layoutSlot_ < 0) return;
+    RectTransform* last = rects_.back();
+    rects_[static_cast<size_t>(rect.layoutSlot_)] = last;
+    last->layoutSlot_ = rect.layoutSlot_;
+    rects_.pop_back();
+    rect.layoutSlot_ = -1;
+}
+
+void UiEvents::AddSelectable(Selectable& selectable) { AddSlotted(selectables_, selectable, selectable.tintSlot_); }
+
+void UiEvents::RemoveSelectable(Selectable& selectable) {
+    if (selectable.tintSlot_ < 0) return;
+    Selectable* last = selectables_.back();
+    selectables_[static_cast<size_t>(selectable.tintSlot_)] = last;
+    last->tintSlot_ = selectable.tintSlot_;
+    selectables_.pop_back();
+    selectable.tintSlot_ = -1;
+}
+
+bool UiEvents::LayoutInputsChanged() {
+    bool changed = layoutDirty_;
+    layoutDirty_ = false;
+    for (Canvas* root : RootCanvases())
+        if (root->TakeLayoutKey()) changed = true;
+    for (RectTransform* rt : rects_) {
+        GameObject* parent = rt->gameObject().Parent();
+        if (parent != rt->laidOutParent_) {
+            rt->laidOutParent_ = parent;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void UiEvents::CollectObject(GameObject& obj, size_t batch, int mask, std::vector<CanvasBatch>& batches,
@@ -378,9 +426,21 @@ UiRaycastHit UiEvents::Raycast(Vec2 screen) {
 }
 
 void UiEvents::RefreshLayout() {
-    for (Canvas* root : RootCanvases()) {
-        RectTransform& rt = root->rectTransform();
-        rt.ApplyLayout();
-        RefreshBelow(root->gameObject(), rt.Rect());
+    if (LayoutInputsChanged()) {
+        for (Canvas* root : roots_) {
+            RectTransform& rt = root->rectTransform();
+            rt.ApplyLayout();
+            LayoutBelow(root->gameObject(), rt.Rect());
+        }
+    } else {
+        // Nothing the rectangles depend on changed: only moves through the Transform are taken in, on the
+        // objects the full pass would have reached.
+        for (size_t i = 0; i < rects_.size(); ++i) {
+            RectTransform* rt = rects_[i];
+            if (!rt->MovedSinceLayout() || !rt->gameObject().ActiveInHierarchy()) continue;
+            Canvas* root = rt->RootCanvas();
+            if (root && root->IsActiveAndEnabled()) rt->ApplySelf(rt->ParentRectForLayout());
+        }
     }
+    for (size_t i = 0; i < selectables_.size(); ++i) selectables_[i]->RefreshTint();
 }

@@ -27,6 +27,8 @@ class Camera;
 class Canvas;
 class Graphic;
 class RectMask;
+class RectTransform;
+class Selectable;
 
 // What a handler learns about a pointer.
 struct PointerEvent {
@@ -141,16 +143,27 @@ public:
     // Ray cast and drawing
     UiRaycastHit Raycast(Vec2 screen);
     UiDrawList DrawList();
-    // Lays out every active canvas and refreshes transition tints; runs before input and after LateUpdate.
+    // Runs before input and after LateUpdate: refreshes transition tints, and lays out what needs it. Every
+    // active canvas is laid out in full only after a change the rectangles' own setters cannot see (a
+    // rectangle awoke, was enabled or got a new parent, a canvas came or went, the screen or a root
+    // canvas's mode or scale changed); otherwise only rectangles moved through their Transform since the
+    // last layout take the move in.
     void RefreshLayout();
 
     // The on-screen keyboard stand-in; the window forwards typed text to it.
     OnScreenKeyboard& Keyboard() { return keyboard_; }
 
-    // Canvases register while enabled.
+    // Canvases register while enabled, rectangles from Awake to OnDestroy, widgets with tints while enabled.
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    void AddRect(RectTransform& rect);
+    void RemoveRect(RectTransform& rect);
+    void AddSelectable(Selectable& selectable);
+    void RemoveSelectable(Selectable& selectable);
+    // The next layout pass lays out every active canvas in full.
+    void MarkLayoutDirty() { layoutDirty_ = true; }
 
+    uint32_t Phases() const override { return PhaseBit(Phase::Input) | PhaseBit(Phase::AfterLateUpdate); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override;
 
 private:
@@ -193,12 +206,18 @@ private:
     void HandleUp(PointerState& p, Vec2 position, bool cancelled);
     PointerEvent MakeEvent(const PointerState& p, Vec2 delta, GameObject* hit) const;
 
-    std::vector<Canvas*> RootCanvases();
+    // Enabled root canvases in the order they registered; the list is kept to spare an allocation each call.
+    const std::vector<Canvas*>& RootCanvases();
+    bool LayoutInputsChanged();
     void CollectBatches(std::vector<CanvasBatch>& batches, std::vector<UiMaskNode>& masks);
     void CollectObject(GameObject& obj, size_t batch, int mask, std::vector<CanvasBatch>& batches,
                        std::vector<UiMaskNode>& masks);
 
     std::vector<Handle<Canvas>> canvases_;
+    std::vector<Canvas*> roots_;
+    std::vector<RectTransform*> rects_;      // unordered; each knows its slot
+    std::vector<Selectable*> selectables_;  // likewise
+    bool layoutDirty_ = true;
     std::vector<QueuedInput> queue_;
     std::vector<PointerState> pointers_;
     OnScreenKeyboard keyboard_;

@@ -113,26 +113,61 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     return r.origin + r.direction * (cosA > 1e-6f ? screen.z / cosA : screen.z);
 }
 
-bool Camera::IsVisible(Vec3 centre, Vec3 halfExtents) const {
-    // Test the eight corners in view space against the frustum's planes; visible unless all are outside
-    // one plane.
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    float t = std::tan(fieldOfView * kDeg2Rad * 0.5f);
-    float a = Aspect();
-    for (int i = 0; i < 8; ++i) {
-        Vec3 corner = centre + Vec3{(i & 1) ? halfExtents.x : -halfExtents.x, (i & 2) ? halfExtents.y : -halfExtents.y,
-                                    (i & 4) ? halfExtents.z : -halfExtents.z};
-        Vec3 v = transform().InverseTransformPoint(corner);
-        float hx = orthographic ? orthographicSize * a : v.z * t * a;
-        float hy = orthographic ? orthographicSize : v.z * t;
-        if (v.z < nearClip) ++outside[0];
-        if (v.z > farClip) ++outside[1];
-        if (v.x < -hx) ++outside[2];
-        if (v.x > hx) ++outside[3];
-        if (v.y < -hy) ++outside[4];
-        if (v.y > hy) ++outside[5];
-    }
-    for (int n : outside)
-        if (n == 8) return false;
-    return true;
+namespace {
+uint64_t nextViewStamp = 1;
+}  // namespace
+
+uint64_t Camera::ViewStamp() const {
+    WorldFrustum();
+    return viewStamp_;
 }
+
+const Camera::Frustum& Camera::WorldFrustum() const {
+    const Transform& t = transform();
+    if (viewStamp_ != 0 && frustumVersion_ == t.WorldVersion() && frustumFov_ == fieldOfView &&
+        frustumNear_ == nearClip && frustumFar_ == farClip && frustumOrtho_ == orthographic &&
+        frustumOrthoSize_ == orthographicSize && frustumWidth_ == screenWidth && frustumHeight_ == screenHeight)
+        return frustum_;
+    // The view-space planes of the frustum: near, far, left, right, bottom, top. A point in view space
+    // (x right, y up, z forward) is inside a plane when Dot(n, v) + d >= 0.
+    float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    float a = Aspect();
+    Vec3 n[6];
+    float d[6];
+    n[0] = {0, 0, 1}, d[0] = -nearClip;
+    n[1] = {0, 0, -1}, d[1] = farClip;
+    if (orthographic) {
+        n[2] = {1, 0, 0}, d[2] = orthographicSize * a;
+        n[3] = {-1, 0, 0}, d[3] = orthographicSize * a;
+        n[4] = {0, 1, 0}, d[4] = orthographicSize;
+        n[5] = {0, -1, 0}, d[5] = orthographicSize;
+    } else {
+        n[2] = {1, 0, tanHalf * a}, d[2] = 0;
+        n[3] = {-1, 0, tanHalf * a}, d[3] = 0;
+        n[4] = {0, 1, tanHalf}, d[4] = 0;
+        n[5] = {0, -1, tanHalf}, d[5] = 0;
+    }
+    // World to view space is affine: v = b + w.x * ax + w.y * ay + w.z * az; each plane carries over.
+    Vec3 b = t.InverseTransformPoint({0, 0, 0});
+    Vec3 ax = t.InverseTransformPoint({1, 0, 0}) - b;
+    Vec3 ay = t.InverseTransformPoint({0, 1, 0}) - b;
+    Vec3 az = t.InverseTransformPoint({0, 0, 1}) - b;
+    for (int i = 0; i < 6; ++i) {
+        frustum_.normal[i] = {Vec3::Dot(n[i], ax), Vec3::Dot(n[i], ay), Vec3::Dot(n[i], az)};
+        frustum_.offset[i] = Vec3::Dot(n[i], b) + d[i];
+        Vec3 m = frustum_.normal[i];
+        frustum_.absNormal[i] = {std::fabs(m.x), std::fabs(m.y), std::fabs(m.z)};
+    }
+    viewStamp_ = nextViewStamp++;
+    frustumVersion_ = t.WorldVersion();
+    frustumFov_ = fieldOfView;
+    frustumNear_ = nearClip;
+    frustumFar_ = farClip;
+    frustumOrtho_ = orthographic;
+    frustumOrthoSize_ = orthographicSize;
+    frustumWidth_ = screenWidth;
+    frustumHeight_ = screenHeight;
+    return frustum_;
+}
+
+bool Camera::IsVisible(Vec3 centre, Vec3 halfExtents) const { return WorldFrustum().Overlaps(centre, halfExtents); }

@@ -39,8 +39,38 @@ public:
     // Whether a world-space box (centre, half extents) is at least partly inside the view frustum.
     bool IsVisible(Vec3 centre, Vec3 halfExtents) const;
     float Aspect() const;
+    // Changes whenever the view may have changed (pose, projection fields, screen size); unique across
+    // cameras, so a cache keyed by it also notices a switch to another camera.
+    uint64_t ViewStamp() const;
+
+    // The frustum as six world-space planes (a point p is inside a plane when Dot(normal, p) + offset >= 0),
+    // remade when anything it was made from has changed; a walk over many boxes takes it once.
+    struct Frustum {
+        Vec3 normal[6];
+        float offset[6];
+        Vec3 absNormal[6];  // each normal's components made positive, for a box's reach
+        // Whether a world-space box is at least partly inside: it is not when even its corner farthest
+        // inside some plane is outside that plane.
+        bool Overlaps(Vec3 centre, Vec3 halfExtents) const {
+            for (int i = 0; i < 6; ++i) {
+                float d = Vec3::Dot(normal[i], centre) + offset[i];
+                // A centre inside the plane keeps the box inside it whatever its size.
+                if (d < 0 && d + Vec3::Dot(absNormal[i], halfExtents) < 0) return false;
+            }
+            return true;
+        }
+    };
+    const Frustum& WorldFrustum() const;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    mutable Frustum frustum_{};
+    mutable uint64_t viewStamp_ = 0;  // 0: not made yet
+    mutable uint32_t frustumVersion_ = 0;
+    mutable float frustumFov_ = 0, frustumNear_ = 0, frustumFar_ = 0, frustumOrthoSize_ = 0;
+    mutable bool frustumOrtho_ = false;
+    mutable int frustumWidth_ = 0, frustumHeight_ = 0;
 };

@@ -3,12 +3,17 @@
 // sees it. The object's components get OnBecameVisible when the box enters the main camera's view and
 // OnBecameInvisible when it leaves, checked once a frame after the camera rig has moved the camera.
 // Visibility is geometric (the frustum and the camera's culling mask), so headless runs see the same.
+//
+// Only renderers on objects with a component that overrides one of those hooks are checked each frame,
+// and of those only the ones that moved, changed bounds or layer, or were just enabled, unless the camera
+// itself changed; IsReportedVisible follows the callbacks and so is kept only on such objects.
 
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/visuals/Camera.h"
 
-class Camera;
+class VisibilitySystem;
 
 // A world-space axis-aligned box.
 struct Bounds {
@@ -22,9 +27,10 @@ public:
     Vec3 centre{};                        // bounds centre, local to this object
     Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // local half size before scale (a unit cube by default) [Limit: >= 0]
 
+    ~Renderer() override;
     void Fields(FieldVisitor& v) override;
 
-    // The box around the rotated and scaled local bounds.
+    // The box around the rotated and scaled local bounds; kept until the object moves or the bounds change.
     Bounds WorldBounds() const;
     // Seen by the main camera right now: enabled, active, on a layer the camera draws, inside its frustum.
     bool IsVisible() const;
@@ -41,17 +47,48 @@ protected:
 private:
     friend class VisibilitySystem;
     void Report(bool visible);
+    // The test of IsVisibleTo with the camera's frustum in hand, for the once-a-frame walk.
+    bool SeenThrough(int cullingMask, const Camera::Frustum& frustum) const;
+    // Whether anything the last check used has changed since: pose, bounds, layer.
+    bool ChangedSinceTest() const;
+    void NoteTested();
 
     bool reportedVisible_ = false;
+    VisibilitySystem* system_ = nullptr;  // while enabled
+    int slot_ = -1;                       // index in the system's list
+
+    mutable Bounds bounds_{};
+    mutable bool boundsValid_ = false;
+    mutable uint32_t boundsVersion_ = 0;
+    mutable Vec3 boundsCentre_{}, boundsHalf_{};
+
+    bool tested_ = false;
+    uint32_t testedVersion_ = 0;
+    int testedLayer_ = 0;
+    Vec3 testedCentre_{}, testedHalf_{};
 };
 
-// Checks every enabled renderer against the main camera once a frame, just before destruction is flushed.
+// Checks the enabled renderers against the main camera once a frame, just before destruction is flushed,
+// and keeps the list of enabled renderers that the window draws from.
 class VisibilitySystem : public EngineSystem {
 public:
+    uint32_t Phases() const override { return PhaseBit(Phase::BeforeDestroy); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override;
+    // Both O(1), whatever the number of renderers.
     void Add(Renderer& renderer);
     void Remove(Renderer& renderer);
 
+    // Every enabled renderer in the order it was enabled; an entry is null where one left since the last step.
+    const std::vector<Renderer*>& Renderers() const { return renderers_; }
+
 private:
-    std::vector<Handle<Renderer>> renderers_;
+    void Compact();
+
+    std::vector<Renderer*> renderers_;
+    size_t holes_ = 0;
+    bool walking_ = false;
+    // The camera the last check looked through, and its view then.
+    const Camera* lastCamera_ = nullptr;
+    uint64_t lastView_ = 0;
+    int lastMask_ = 0;
 };

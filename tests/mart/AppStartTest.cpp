@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/hud/CanvasManager.h"
 #include "game/mart/AgentLoadingScreen.h"
+#include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/SoundManager.h"
 #include "game/mart/LoadingScreenController.h"
@@ -13,6 +15,8 @@
 #include "game/mart/MyVantor.h"
 #include "game/mart/SceneTypes.h"
 #include "game/mart/StartOrder.h"
+#include "game/offers/BoosterAdsController.h"
+#include "game/offers/MyAdsManager.h"
 #include "platform/motion/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Label.h"
@@ -106,10 +110,11 @@ TEST_F(AppStart, LoadingSceneHoldsTheAppWideObjects) {
     EXPECT_TRUE(screen->loadingTMP.IsAlive());
     EXPECT_TRUE(screen->backgroundImage.IsAlive());
     EXPECT_TRUE(screen->myCanvas.IsAlive());
-    for (const char* name : {"MyAdsManager", "HatManager", "SkinManager"}) {
+    for (const char* name : {"HatManager", "SkinManager"}) {
         EXPECT_NE(engine_->ActiveScene().Find(name), nullptr) << name;
     }
     EXPECT_NE(SoundManager::Instance(), nullptr);
+    EXPECT_NE(MyAdsManager::instance.Get(), nullptr);
     screen->SetBackgroundColorTo(Color(0.2f, 0.4f, 0.6f, 1));
     EXPECT_FLOAT_EQ(screen->backgroundImage->color.g, 0.4f);
 
@@ -117,7 +122,7 @@ TEST_F(AppStart, LoadingSceneHoldsTheAppWideObjects) {
     EXPECT_EQ(engine_->FindFirstObjectOfType<LoadingScreenController>(true), nullptr);
     std::vector<std::string> kept;
     for (auto& root : engine_->PersistentScene().Roots()) kept.push_back(root->Name());
-    EXPECT_EQ(kept, (std::vector<std::string>{"GameSingleton", "MyVantor", "SoundManager", "MyObjectManager"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"GameSingleton", "MyVantor", "SoundManager", "MyObjectManager", "MyAdsManager"}));
 }
 
 struct IndexCase {
@@ -329,7 +334,14 @@ TEST_F(AppStart, LoadingSceneLoadedAgainDoesNotStall) {
     EXPECT_EQ(MyVantor::Instance(), vantor);
     EXPECT_EQ(engine_->FindObjectsOfType<GameSingleton>().size(), 1u);
     EXPECT_EQ(engine_->FindObjectsOfType<MyVantor>().size(), 1u);
-    EXPECT_FLOAT_EQ(GameSingleton::GetWorkerBoosterRemainingTimer(), 42) << "the survivor's state is untouched";
+    // The survivor's kept booster is untouched by the duplicate and restarts in the mart it carried the app to.
+    GameManager* gm = GameManager::instance.Get();
+    CanvasManager* hud = gm ? gm->canvasManagerInstance.Get() : nullptr;
+    GameObject* offers = hud ? hud->boosterAdsIntance.Get() : nullptr;
+    BoosterAdsController* boosters = offers ? offers->GetComponent<BoosterAdsController>() : nullptr;
+    ASSERT_NE(boosters, nullptr);
+    EXPECT_GT(boosters->GetWorkerBosterTimer(), 41);
+    EXPECT_LE(boosters->GetWorkerBosterTimer(), 42);
     EXPECT_TRUE(Log::KeptLines().empty()) << Log::KeptLines().front();
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/mart/MyVantor.h"
 #include "game/mart/TimeManager.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/services/Analytics.h"
 #include "platform/scenes/ContentDir.h"
 #include "platform/storage/DataDir.h"
@@ -54,6 +55,7 @@ public:
 private:
     static void ResetStandIns() {
         PublisherSdk::Instance().Reset();
+        AdsSdk::Instance().Reset();
         Analytics::Instance().Reset();
         Haptics::Instance().Reset();
         Notifications::Instance().Reset();

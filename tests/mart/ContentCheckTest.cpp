@@ -189,8 +189,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadMartCase{"BadPrice", "Plant_A,5,\nShelf_B,1O,\nVan,100,\n", 5, "the price \"1O\" of Shelf_B is not a whole number"},
         BadMartCase{"ShortRow", "Plant_A,5,\nShelf_B,10\nVan,100,\n", 5, "a short row"},
         BadMartCase{"PrePaidMats", "Plant_A,5,\nShelf_B*,10,\nVan,100,\n", 5, "starts mats paid"},
-        BadMartCase{"EmptyTable", "# nothing yet\n", 5, "the chain has no step"}),
+        BadMartCase{"EmptyTable", "# nothing yet\n", 5, "the chain has no step"},
+        BadMartCase{"VanNotLast", "Plant_A,5,\nVan,100,\nShelf_B,10,\n", 5,
+                    "the van is not the last step of the chain: Shelf_B comes after it"}),
     [](const ::testing::TestParamInfo<BadMartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ContentCheckTest, AMartsDescriptionIsCheckedByLineAndItsVanCountsInTheChain) {
+    // The van here is a plain object: the description says which station it is.
+    Ship({{"Store1", Mart("Store1", R"({"name": "Plant_A"}, {"name": "Shelf_B"}, {"name": "NextMartVan"})", 5,
+                          "Plant_A,5,\nShelf_B,10,\nNextMartVan,100,\n")}});
+    const std::string description =
+        "mart Store1\ncash 5\ngoods Tomato\n"
+        "station Plant_A plot good=Tomato\nstation Shelf_B shelf good=Tomato\nstation NextMartVan van\n"
+        "step Plant_A 5\nstep Shelf_B 10\nstep NextMartVan 100\ndemand Tomato:2\n";
+    SaveTestDir::WriteText(content.Root() / "marts" / "Store1.mart", description);
+    std::vector<ContentCheck::MartReport> reports = ContentCheck::CheckAll();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].Ok()) << ContentCheck::Describe(reports);
+
+    SaveTestDir::WriteText(content.Root() / "marts" / "Store1.mart",
+                           description.substr(0, description.find("demand")) + "demand Tomato:2 Bread:1\n");
+    reports = ContentCheck::CheckAll();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(Says(reports[0], "Store1.mart, line 10: no shelf sells Bread")) << ContentCheck::Describe(reports);
+    EXPECT_TRUE(Says(reports[0], "Store1.mart, line 10: nothing produces Bread")) << ContentCheck::Describe(reports);
+    EXPECT_EQ(ContentCheck::ExitCode(reports), 1);
+}
 
 TEST_F(ContentCheckTest, MartsWhoseInitialCashPilesShareANameFail) {
     Ship({{"Store1", Mart("Store1", kStations, 5, "Plant_A,5,\nShelf_B,10,\nVan,100,\n", "Shared")},

@@ -20,50 +20,22 @@ PLUMBURY_REGISTER_COMPONENT(PmMartFileStation)
 PLUMBURY_REGISTER_COMPONENT(PmSaveListener)
 
 namespace {
-template <class Owner>
-struct RecordOf {
-    Owner& owner;
-    void Fields(FieldVisitor& v) { owner.RecordFields(v); }
-};
 }  // namespace
 
 // ---------------------------------------------------------------- PmMat
 
 void PmMat::Fields(FieldVisitor& v) {
-    MasterController::Fields(v);
-    v("objectTypeReq", objectTypeReq);
-    v("currentProgress", currentProgress);
-    v("isUnlocked", isUnlocked);
-    v("isCompletedAndShouldBeTurnedOff", isCompletedAndShouldBeTurnedOff);
-    v("progressType", progressType);
-    v("objectToActivateList", objectToActivateList);
-    v("objectToHighlight", objectToHighlight);
-    v("secondObjectToHighlight", secondObjectToHighlight);
+    MatActivateController::Fields(v);
     v("upgradeType", upgradeType);
     v("upgradeImage", upgradeImage);
 }
 
-void PmMat::RecordFields(FieldVisitor& v) {
-    v("currentProgress", currentProgress);
-    v("isUnlocked", isUnlocked);
-    v("isCompletedAndShouldBeTurnedOff", isCompletedAndShouldBeTurnedOff);
-}
-
-void PmMat::Awake() {
+void PmMat::OnExtraAwake() {
     ++awakeCount;
     nameAtAwake = gameObject().Name();
-    const std::string file = GameManager::GetMatFileSaveName();
-    const std::string key = GameManager::GetSaveKeyName(gameObject().Name());
-    RecordOf<PmMat> record{*this};
-    if (!file.empty() && SaveStore::Instance().KeyExists(file, key)) (void)SaveStore::Instance().Load(file, key, record);
-    EventManager::StartListening("StartSaving", this, &PmMat::SaveData);
-}
-
-void PmMat::SaveData() {
-    const std::string file = GameManager::GetMatFileSaveName();
-    if (file.empty()) return;
-    RecordOf<PmMat> record{*this};
-    (void)SaveStore::Instance().Save(file, GameManager::GetSaveKeyName(gameObject().Name()), record);
+    MatActivateController::OnExtraAwake();
+    // Saves on every autosave from its creation on, as the chain's mats are expected to.
+    ListenForSaving();
 }
 
 void PmMat::Complete() {

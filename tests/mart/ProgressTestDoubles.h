@@ -21,59 +21,35 @@
 #include "game/people/PlayerHumanController.h"
 #include "game/stations/FactoryController.h"
 #include "game/stations/ShelfController.h"
+#include "game/stations/MatActivateController.h"
 #include "game/stations/TrashBinController.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SaveStore.h"
 
-// An unlock mat: its price and payment, what it shows and highlights, and its record in the mat file,
-// loaded in its creation step and written into the cache on "StartSaving", as the store's mats do.
-class PmMat : public MasterController, public UnlockMatLink {
-    PLUMBURY_COMPONENT(PmMat, MasterController)
+// The real unlock mat with what the chain and registry tests look at: how often its creation step ran and
+// under which name, the names it shows, and a completion without the player. Its start step does nothing,
+// so these tests see the chain builder's and registry's work alone; the mat's own behaviour has its tests.
+class PmMat : public MatActivateController {
+    PLUMBURY_COMPONENT(PmMat, MatActivateController)
 public:
-    int objectTypeReq = 0;
-    int currentProgress = 0;
-    bool isUnlocked = false;
-    bool isCompletedAndShouldBeTurnedOff = false;
-    ProgressType progressType = ProgressType::NormalMatActivate;
-    std::vector<Handle<GameObject>> objectToActivateList;
-    Handle<GameObject> objectToHighlight;
-    Handle<GameObject> secondObjectToHighlight;
     std::string upgradeType;
     AssetAddress upgradeImage;
-    int matActivateIndex = -1;
     // Seen in the creation step: how often it ran and under which name.
     int awakeCount = 0;
     std::string nameAtAwake;
 
     void Fields(FieldVisitor& v) override;
-    void RecordFields(FieldVisitor& v);
-    void SaveData();
     // Paid in full by the player: completed, the record advanced and everything saved, mat file first.
     void Complete();
     std::vector<std::string> ShownNames() const;
-
-    void SetMatActivateIndex(int index) override { matActivateIndex = index; }
-    bool IsMatUnlocked() const override { return isUnlocked; }
-    bool IsMatCompleted() const override { return isCompletedAndShouldBeTurnedOff; }
-    ProgressType GetProgressType() const override { return progressType; }
-    int GetPrice() const override { return objectTypeReq; }
-    void SetPrice(int price) override { objectTypeReq = price; }
-    int GetCurrentProgress() const override { return currentProgress; }
-    void SetCurrentProgress(int paid) override { currentProgress = paid; }
-    void SetMatUnlocked(bool unlocked) override { isUnlocked = unlocked; }
-    std::vector<Handle<GameObject>> GetObjectToActivateList() const override { return objectToActivateList; }
-    void SetObjectToActivateList(std::vector<Handle<GameObject>> objects) override { objectToActivateList = std::move(objects); }
-    GameObject* GetObjectToHighlight() const override { return objectToHighlight.Get(); }
-    void SetObjectToHighlight(GameObject* target) override { objectToHighlight = target; }
-    GameObject* GetSecondObjectToHighlight() const override { return secondObjectToHighlight.Get(); }
-    void SetSecondObjectToHighlight(GameObject* target) override { secondObjectToHighlight = target; }
     void SetUpgradeCard(std::string_view type, const AssetAddress& image) override {
         upgradeType = std::string(type);
         upgradeImage = image;
     }
 
 protected:
-    void Awake() override;
+    void OnExtraAwake() override;
+    void Start() override {}
 };
 
 class PmWorker : public MasterController, public WorkerLink {

@@ -196,6 +196,61 @@ TEST_F(ChainTest, ForksNestThroughTheirOwnMarkerColumn) {
     EXPECT_EQ(Shows("B"), (Names{"B"}));
 }
 
+TEST_F(ChainTest, AForkInARowLongerThanTheLastLineIsBuilt) {
+    // The last line is the shortest: the cells past its width still belong to the rows above.
+    Stations({"A", "B", "C", "F1", "F2"});
+    Build("A,5,,,,,\n"
+          "B,6,-----,F1,2,,\n"
+          "C,3,,F2,4,,\n");
+    ASSERT_TRUE(pd->BuildErrors().empty()) << pd->BuildErrors().front();
+    EXPECT_EQ(Shows("A"), (Names{"A", "B_MatActivate", "F1_MatActivate"}));
+    EXPECT_EQ(Shows("F1"), (Names{"F1", "F2_MatActivate"}));
+    EXPECT_EQ(Mat("F2")->objectTypeReq, 4);
+}
+
+TEST_F(ChainTest, AShortLastLineAfterAForkIsReportedAndTheForkStillBuilt) {
+    Stations({"A", "B", "C", "F1"});
+    Build("A,5,,,\n"
+          "B,6,-----,F1,2\n"
+          "C,3\n");
+    ASSERT_EQ(pd->BuildErrors().size(), 1u);
+    EXPECT_EQ(pd->BuildErrors()[0], "ProgressionData: a short row, 2 cells where the longest row has 5 (Store2, line 3)");
+    EXPECT_EQ(Shows("A"), (Names{"A", "B_MatActivate", "F1_MatActivate"}));
+    EXPECT_EQ(Mat("F1")->objectTypeReq, 2);
+    EXPECT_EQ(Mat("C"), nullptr);
+}
+
+TEST_F(ChainTest, AForkOnTheRootsFirstRowOpensWithTheRoot) {
+    Stations({"A", "B", "F1", "F2"});
+    Build("name,cost,fork,name,cost,fork\n"
+          "A,5,-----,F1,7,\n"
+          "B,6,,F2,8,\n");
+    ASSERT_TRUE(pd->BuildErrors().empty()) << pd->BuildErrors().front();
+    EXPECT_TRUE(Mat("A")->isUnlocked);
+    EXPECT_TRUE(Mat("F1")->isUnlocked);
+    EXPECT_FALSE(Mat("B")->isUnlocked);
+    EXPECT_FALSE(Mat("F2")->isUnlocked);
+    EXPECT_EQ(Shows("A"), (Names{"A", "B_MatActivate"}));
+    EXPECT_EQ(Shows("F1"), (Names{"F1", "F2_MatActivate"}));
+}
+
+TEST_F(ChainTest, AForkMarkerWithNothingToItsRightIsReportedAndTheBranchGoesOn) {
+    Stations({"A", "B", "C"});
+    Build("A,1,\nB,2,-----\nC,3,\n");
+    ASSERT_EQ(pd->BuildErrors().size(), 1u);
+    EXPECT_EQ(pd->BuildErrors()[0], "ProgressionData: a fork marker with no branch to its right (Store2, line 2)");
+    EXPECT_EQ(Shows("A"), (Names{"A", "B_MatActivate"}));
+    EXPECT_EQ(Shows("B"), (Names{"B", "C_MatActivate"}));
+}
+
+TEST_F(ChainTest, AnEmptyPriceIsAFreeStep) {
+    Stations({"A", "B", "C"});
+    Build("A,1,\nB,,\nC,3,\n");
+    ASSERT_TRUE(pd->BuildErrors().empty()) << pd->BuildErrors().front();
+    EXPECT_EQ(Mat("B")->objectTypeReq, 0);
+    EXPECT_EQ(Shows("B"), (Names{"B", "C_MatActivate"}));
+}
+
 // ---------------------------------------------------------------- Tags
 
 TEST_F(ChainTest, TagsHandOutCustomersThiefCarAndHighlights) {
@@ -343,12 +398,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadTableCase{"NonNumericCost", "A,1,\nB,ten,\nC,3,\n",
                      "ProgressionData: the price \"ten\" of B is not a whole number (Store2, line 2)"},
-        BadTableCase{"EmptyCost", "A,1,\nB,,\nC,3,\n",
-                     "ProgressionData: the price \"\" of B is not a whole number (Store2, line 2)"},
+        BadTableCase{"SpaceInCost", "A,1,\nB,1 0,\nC,3,\n",
+                     "ProgressionData: the price \"1 0\" of B is not a whole number (Store2, line 2)"},
         BadTableCase{"DecimalCost", "A,1,\nB,2.5,\nC,3,\n",
                      "ProgressionData: the price \"2.5\" of B is not a whole number (Store2, line 2)"},
         BadTableCase{"ShortRow", "A,1,x\nB,2\nC,3,x\n",
-                     "ProgressionData: a short row, 2 cells where the table has 3 (Store2, line 2)"}),
+                     "ProgressionData: a short row, 2 cells where the longest row has 3 (Store2, line 2)"}),
     [](const ::testing::TestParamInfo<BadTableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChainTest, ACrLfTableBuildsLikeALfTable) {

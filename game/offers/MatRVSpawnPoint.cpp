@@ -1,0 +1,3 @@
+#include "game/offers/MatRVSpawnPoint.h"
+
+PLUMBURY_REGISTER_COMPONENT(MatRVSpawnPoint)
