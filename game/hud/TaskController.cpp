@@ -5,10 +5,10 @@
 #include "game/mart/EventManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
-#include "game/mart/ProgressLinks.h"
 #include "game/people/CameraController.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/stations/CashierController.h"
+#include "game/stations/MatActivateController.h"
 #include "game/stations/MatController.h"
 #include "game/stations/MatOutputController.h"
 #include "platform/core/Text.h"
@@ -106,12 +106,9 @@ void TaskController::ActivateTask(TaskBannerController& banner) {
             radarOff();
             break;
         case TaskAction::WaitingForMatActivateToComplete: {
-            const auto* unlock = focus ? dynamic_cast<const UnlockMatLink*>(OnFocus<MatController>(focusTaskTransform)) : nullptr;
-            if (unlock && unlock->IsMatCompleted()) {
-                ActionWhenTriggered();
-            } else if (MatController* mat = OnFocus<MatController>(focusTaskTransform)) {
-                mat->SetTriggerWhenCompleted(eventListener, taskActionType);
-            }
+            MatActivateController* unlock = OnFocus<MatActivateController>(focusTaskTransform);
+            if (unlock && unlock->isCompletedAndShouldBeTurnedOff) ActionWhenTriggered();
+            else if (unlock) unlock->SetTriggerForWaitingMatActivateToBeCompleted(eventListener, taskActionType);
             radarOff();
             break;
         }
