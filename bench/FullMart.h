@@ -81,12 +81,18 @@ class MartWalker : public Component {
 public:
     NavMeshAgent* agent = nullptr;
     float halfFloor = 30;
+    // How far a trip may go along each axis from where it starts, as shoppers go shelf to shelf; so that a
+    // larger floor gives more trips, not longer ones.
+    float tripRange = 28;
     static inline int64_t trips = 0;
 
 protected:
     void Update() override {
         if (!agent || agent->pathPending() || agent->hasPath()) return;
-        Vec3 target{Random::Range(-halfFloor + 2, halfFloor - 2), 0, Random::Range(-halfFloor + 2, halfFloor - 2)};
+        Vec3 p = transform().Position();
+        float lo = -halfFloor + 2, hi = halfFloor - 2;
+        Vec3 target{Random::Range(std::max(lo, p.x - tripRange), std::min(hi, p.x + tripRange)), 0,
+                    Random::Range(std::max(lo, p.z - tripRange), std::min(hi, p.z + tripRange))};
         if (agent->SetDestination(target)) ++trips;
     }
 };
@@ -180,9 +186,11 @@ struct Mart {
         for (int i = 0; i < size.agents; ++i) {
             GameObject* o = engine.CreateObject("Walker" + std::to_string(i));
             o->SetLayer(i % 5 == 0 ? 8 : 12);
-            int perRow = std::max(1, static_cast<int>(2 * halfFloor / 3) - 2);
-            o->transform.SetPosition({-halfFloor + 3 + 3.0f * static_cast<float>(i % perRow), 0,
-                                      -halfFloor + 2 + 1.5f * static_cast<float>(i / perRow)});
+            // Spread over the whole floor, so that the crowd is as dense at every size from the first frame.
+            int perRow = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(size.agents)))));
+            float spacing = (2 * halfFloor - 4) / static_cast<float>(perRow);
+            o->transform.SetPosition({-halfFloor + 2 + spacing * (static_cast<float>(i % perRow) + 0.5f), 0,
+                                      -halfFloor + 2 + spacing * (static_cast<float>(i / perRow) + 0.5f)});
             auto* sense = o->AddComponent<SphereCollider>();
             sense->isTrigger = true;
             sense->radius = 0.6f;

@@ -139,7 +139,8 @@ void BM_Agents(benchmark::State& state) {
     size.stations = size.goods = size.canvases = size.tweens = 0;
     size.agents = 50 * static_cast<int>(state.range(0));
     fullmart::Mart mart(size);
-    // The floor grows with the crowd so that its density stays the same.
+    // The floor grows with the crowd so that its density stays the same, and trips keep their length
+    // (tripRange), so that each agent does the same work at both sizes: a path's cost grows with its length.
     mart.WarmUp();
     Measure(state, mart.walkers.size(), [&] { mart.engine.Step(); }, [&] { return PlainLoop(mart.walkers); });
 }

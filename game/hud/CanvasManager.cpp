@@ -748,6 +748,33 @@ void CanvasManager::UpdateEventButton() {
     SetShown(easButtonObj, started);
 }
 
+namespace {
+const BoosterAdsController* BoostersOn(const Handle<GameObject>& holder) {
+    const GameObject* obj = holder.Get();
+    return obj ? obj->GetComponent<BoosterAdsController>() : nullptr;
+}
+}  // namespace
+
+float CanvasManager::GetCashBoosterTimer() const {
+    const BoosterAdsController* b = BoostersOn(boosterAdsIntance);
+    return b ? b->GetCashBoosterTimer() : 0;
+}
+
+float CanvasManager::GetWorkerBosterTimer() const {
+    const BoosterAdsController* b = BoostersOn(boosterAdsIntance);
+    return b ? b->GetWorkerBosterTimer() : 0;
+}
+
+float CanvasManager::GetCustomerBoosterTimer() const {
+    const BoosterAdsController* b = BoostersOn(boosterAdsIntance);
+    return b ? b->GetCustomerBoosterTimer() : 0;
+}
+
+float CanvasManager::GetMachineBoosterTimer() const {
+    const BoosterAdsController* b = BoostersOn(boosterAdsIntance);
+    return b ? b->GetMachineBoosterTimer() : 0;
+}
+
 void CanvasManager::CheckBoosterTimer() {
     // The boosters travel kept restart here for exactly their remaining time; without a booster controller
     // the kept seconds stay in GameSingleton, so none is lost.

@@ -31,6 +31,8 @@ class Label;
 class MenuController;
 class RectTransform;
 
+class BoosterAdsController;
+
 class CanvasManager : public Component {
     PLUMBURY_COMPONENT(CanvasManager, Component)
 public:
@@ -276,6 +278,12 @@ public:
     void ShowHintMenuScreen();
     void UpdateEventButton();
     void CheckBoosterTimer();
+    // Seconds left on each booster's badge (0 or less once it ran out; 0 without a booster controller),
+    // for stations that join a running boost.
+    float GetCashBoosterTimer() const;
+    float GetWorkerBosterTimer() const;
+    float GetCustomerBoosterTimer() const;
+    float GetMachineBoosterTimer() const;
     void CheckABMode();
 
 protected:

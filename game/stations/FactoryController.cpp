@@ -1,5 +1,7 @@
 #include "game/stations/FactoryController.h"
 
+#include "game/hud/CanvasManager.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -319,7 +321,7 @@ void FactoryController::RestoreSpeed() {
 
 void FactoryController::CheckIfCurrentlyBoosted() {
     GameManager* gm = GameManager::instance.Get();
-    auto* hud = gm ? LinkOf<MachineBoosterTimerLink>(gm->canvasManagerInstance) : nullptr;
+    const CanvasManager* hud = gm ? gm->canvasManagerInstance.Get() : nullptr;
     if (!hud) return;
     const float left = hud->GetMachineBoosterTimer();
     if (left > 0) SpeedUpFactoryBy(kBoosterFromHud, left);

@@ -88,11 +88,34 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return found;
 }
 
+const ColliderShape& Collider::StepShape(Aabb& bounds) const {
+    float key[7] = {center.x, center.y, center.z, 0, 0, 0, 0};
+    float values[4] = {0, 0, 0, 0};
+    ShapeValues(values);
+    std::copy(values, values + 4, key + 3);
+    uint32_t version = transform().WorldVersion();
+    if (!stepShapeValid_ || version != stepShapeVersion_ || !std::equal(key, key + 7, stepShapeKey_)) {
+        stepShape_ = WorldShape();
+        stepBounds_ = stepShape_.Bounds();
+        stepShapeValid_ = true;
+        stepShapeVersion_ = version;
+        std::copy(key, key + 7, stepShapeKey_);
+    }
+    bounds = stepBounds_;
+    return stepShape_;
+}
+
 // ---------------------------------------------------------------- shapes
 
 void BoxCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
     v("size", size);
+}
+
+void BoxCollider::ShapeValues(float (&values)[4]) const {
+    values[0] = size.x;
+    values[1] = size.y;
+    values[2] = size.z;
 }
 
 ColliderShape BoxCollider::WorldShape() const {
@@ -105,6 +128,8 @@ void SphereCollider::Fields(FieldVisitor& v) {
     v("radius", radius);
 }
 
+void SphereCollider::ShapeValues(float (&values)[4]) const { values[0] = radius; }
+
 ColliderShape SphereCollider::WorldShape() const {
     Pose p = WorldPose(transform());
     float s = std::max(AbsMax(p.scale.x, p.scale.y), std::fabs(p.scale.z));
@@ -116,6 +141,12 @@ void CapsuleCollider::Fields(FieldVisitor& v) {
     v("radius", radius);
     v("height", height);
     v("direction", direction);
+}
+
+void CapsuleCollider::ShapeValues(float (&values)[4]) const {
+    values[0] = radius;
+    values[1] = height;
+    values[2] = static_cast<float>(direction);
 }
 
 ColliderShape CapsuleCollider::WorldShape() const {

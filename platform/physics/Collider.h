@@ -30,6 +30,9 @@ public:
     Aabb WorldBounds() const { return WorldShape().Bounds(); }
 
 protected:
+    // The subclass's shape values (sizes, radius, direction), which with `center` and the transform's
+    // pose make the shape; unused places stay 0.
+    virtual void ShapeValues(float (&values)[4]) const = 0;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -44,6 +47,13 @@ private:
     mutable Rigidbody* cachedBody_ = nullptr;
     mutable uint64_t cachedBodyVersion_ = 0;
     mutable uintptr_t cachedChain_ = 0;
+    // The shape and its bounds as the physics step last made them: static colliders are most of a floor.
+    const ColliderShape& StepShape(Aabb& bounds) const;
+    mutable ColliderShape stepShape_{};
+    mutable Aabb stepBounds_{};
+    mutable bool stepShapeValid_ = false;
+    mutable uint32_t stepShapeVersion_ = 0;
+    mutable float stepShapeKey_[7] = {};
 };
 
 class BoxCollider : public Collider {
@@ -53,6 +63,9 @@ public:
 
     void Fields(FieldVisitor& v) override;
     ColliderShape WorldShape() const override;
+
+protected:
+    void ShapeValues(float (&values)[4]) const override;
 };
 
 class SphereCollider : public Collider {
@@ -62,6 +75,9 @@ public:
 
     void Fields(FieldVisitor& v) override;
     ColliderShape WorldShape() const override;
+
+protected:
+    void ShapeValues(float (&values)[4]) const override;
 };
 
 enum class CapsuleDirection { X, Y, Z };
@@ -76,6 +92,9 @@ public:
 
     void Fields(FieldVisitor& v) override;
     ColliderShape WorldShape() const override;
+
+protected:
+    void ShapeValues(float (&values)[4]) const override;
 };
 
 // The physics world's own ground: an endless plane facing up at its object's height, on layer 0. It stops
@@ -84,6 +103,9 @@ class GroundCollider final : public Collider {
     PLUMBURY_COMPONENT(GroundCollider, Collider)
 public:
     ColliderShape WorldShape() const override;
+
+protected:
+    void ShapeValues(float (&values)[4]) const override { values[0] = values[1] = values[2] = values[3] = 0; }
 
 private:
     friend class PhysicsWorld;

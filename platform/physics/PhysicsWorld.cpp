@@ -14,11 +14,21 @@ constexpr float kSkin = 0.01f;
 constexpr float kMaxSubstep = 1.0f / 60.0f;
 constexpr int kMaxSubsteps = 8;
 constexpr int kSolverIterations = 4;
-constexpr int kAxisRefreshSteps = 30;
+constexpr int kGridRefreshSteps = 30;
+// A box covering more grid cells than this is tested against every other box instead.
+constexpr int kMaxCellsPerBox = 16;
+// Grid coordinates stay well inside int range however far out a collider is.
+constexpr float kCellLimit = 1 << 24;
 
 uint64_t PairKey(uint32_t a, uint32_t b) { return static_cast<uint64_t>(a) << 32 | b; }
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+
+// Rounds down; for values well inside int range.
+int Floor(float x) {
+    int i = static_cast<int>(x);
+    return static_cast<float>(i) > x ? i - 1 : i;
+}
 
 float Axis(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
@@ -80,7 +90,7 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     c.worldIndex_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
-    orderValid_ = false;
+    gridValid_ = false;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -90,7 +100,7 @@ void PhysicsWorld::Unregister(Collider& c) {
         colliders_[i]->worldIndex_ = static_cast<int>(i);
         colliders_.pop_back();
         c.worldIndex_ = -1;
-        orderValid_ = false;
+        gridValid_ = false;
     }
     // Its contacts end; the exits wait for a safe point in the frame (both objects still exist).
     for (auto it = contacts_.begin(); it != contacts_.end();) {
@@ -129,7 +139,7 @@ void PhysicsWorld::Drop(Collider& c) noexcept {
         colliders_[i]->worldIndex_ = static_cast<int>(i);
         colliders_.pop_back();
         c.worldIndex_ = -1;
-        orderValid_ = false;
+        gridValid_ = false;
     }
     std::erase_if(contacts_, [&](const Contact& k) { return k.a == &c || k.b == &c; });
     ObjectId id = c.Id();
@@ -228,6 +238,9 @@ void PhysicsWorld::Simulate(float dt) {
     for (auto* list : {&contacts_, &current_}) ReserveAtLeast(*list, 2 * n);
     for (auto* list : {&exits_, &enters_, &stays_}) ReserveAtLeast(*list, 2 * n);
     ReserveAtLeast(candidates_, 4 * n);
+    ReserveAtLeast(boxes_, n);
+    for (auto* list : {&entries_, &filed_}) ReserveAtLeast(*list, 4 * n);
+    ReserveAtLeast(bucketEnd_, 8 * n + 16);
     BuildProxies(dt);
     FindCandidates();
 
@@ -337,8 +350,8 @@ void PhysicsWorld::BuildProxies(float dt) {
             continue;
         }
         p.body = c->AttachedRigidbody();
-        p.shape = c->WorldShape();
-        p.bounds = p.shape.Bounds().Expanded(kSkin);
+        p.shape = c->StepShape(p.bounds);
+        p.bounds = p.bounds.Expanded(kSkin);
         if (p.body && p.body->worldIndex_ >= 0) p.dynamic = bodySlot_[static_cast<size_t>(p.body->worldIndex_)];
         if (p.dynamic >= 0) {
             DynamicBody& d = dynamic_[static_cast<size_t>(p.dynamic)];
@@ -354,97 +367,150 @@ void PhysicsWorld::BuildProxies(float dt) {
     }
 }
 
-int PhysicsWorld::SweepAxis() {
-    // The axis along which the colliders' centres spread most, by median absolute deviation, so that a
-    // few far-off bodies (a note thrown high, a marker across the map) cannot turn the sweep along an
-    // axis on which the whole floor overlaps.
-    size_t n = proxies_.size();
-    if (n < 8) return 0;
-    float best = -1;
-    int axis = 0;
+void PhysicsWorld::ChooseGrid() {
+    // The grid lies along the two axes on which the colliders' centres spread most, by median absolute
+    // deviation, so that a few far-off bodies (a note thrown high, a marker across the map) cannot lay it
+    // on edge. Its cells are twice as wide as the median collider, so most cover one to four cells.
     std::vector<float>& v = axisScratch_;
+    float spread[3] = {0, 0, 0};
     for (int a = 0; a < 3; ++a) {
         v.clear();
         for (const Proxy& p : proxies_)
             if (!p.skip) v.push_back(Axis(p.bounds.Center(), a));
-        if (v.empty()) return 0;
+        if (v.size() < 8) break;
         size_t mid = v.size() / 2;
         std::nth_element(v.begin(), v.begin() + static_cast<long>(mid), v.end());
         float median = v[mid];
         for (float& x : v) x = std::fabs(x - median);
         std::nth_element(v.begin(), v.begin() + static_cast<long>(mid), v.end());
-        if (v[mid] > best) {
-            best = v[mid];
-            axis = a;
-        }
+        spread[a] = v[mid] == v[mid] ? v[mid] : 0;
     }
-    return axis;
+    // The third axis is the one spread least; ties keep the floor's x and z.
+    int third = 1;
+    if (spread[0] < spread[third]) third = 0;
+    if (spread[2] < spread[third]) third = 2;
+    gridAxes_[0] = third == 0 ? 1 : 0;
+    gridAxes_[1] = third == 2 ? 1 : 2;
+    gridAxes_[2] = third;
+
+    v.clear();
+    for (const Proxy& p : proxies_) {
+        if (p.skip) continue;
+        float w = std::max(Axis(p.bounds.max, gridAxes_[0]) - Axis(p.bounds.min, gridAxes_[0]),
+                           Axis(p.bounds.max, gridAxes_[1]) - Axis(p.bounds.min, gridAxes_[1]));
+        if (std::isfinite(w)) v.push_back(w);
+    }
+    cellSize_ = 1;
+    if (!v.empty()) {
+        size_t mid = v.size() / 2;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(mid), v.end());
+        if (v[mid] > 1e-4f) cellSize_ = 2 * v[mid];
+    }
+}
+
+void PhysicsWorld::TryPair(int pi, int qi) {
+    const Proxy& p = proxies_[static_cast<size_t>(pi)];
+    const Proxy& q = proxies_[static_cast<size_t>(qi)];
+    bool trigger = p.trigger || q.trigger;
+    if (!trigger && p.dynamic < 0 && q.dynamic < 0) return;
+    if (&p.collider->gameObject() == &q.collider->gameObject()) return;
+    if (p.body && p.body == q.body) return;
+    if (!LayersMeet(p.layer, q.layer)) return;
+    bool pFirst = p.serial < q.serial;
+    int a = pFirst ? pi : qi, b = pFirst ? qi : pi;
+    uint32_t sa = pFirst ? p.serial : q.serial, sb = pFirst ? q.serial : p.serial;
+    candidates_.push_back({a, b, trigger ? Kind::Trigger : Kind::Solid, PairKey(sa, sb)});
 }
 
 void PhysicsWorld::FindCandidates() {
     candidates_.clear();
-    size_t n = proxies_.size();
-    // The spread of a floor changes slowly: the axis is chosen again every few steps, or when the set of
-    // colliders changes.
-    if (!orderValid_ || ++stepsOnAxis_ >= kAxisRefreshSteps) {
-        orderAxis_ = SweepAxis();
-        stepsOnAxis_ = 0;
-        orderValid_ = false;
+    if (!gridValid_ || ++stepsOnGrid_ >= kGridRefreshSteps) {
+        ChooseGrid();
+        stepsOnGrid_ = 0;
+        gridValid_ = true;
     }
-    int axis = orderAxis_;
-    // The order from the last step is nearly right when few things moved: insertion sort mends it in
-    // about linear time. Registration changes or a new axis start it afresh.
-    auto before = [&](int x, int y) {
-        const Proxy& px = proxies_[static_cast<size_t>(x)];
-        const Proxy& py = proxies_[static_cast<size_t>(y)];
-        float mx = Axis(px.bounds.min, axis), my = Axis(py.bounds.min, axis);
-        return mx != my ? mx < my : px.serial < py.serial;
+    // A uniform grid: every box is filed under each cell it covers, and two boxes are tested only where
+    // they share a cell, which keeps the cost linear in the colliders however they lie on the floor. The
+    // candidates are sorted by key at the end, so nothing depends on the order they are found in.
+    const int g0 = gridAxes_[0], g1 = gridAxes_[1], g2 = gridAxes_[2];
+    const float inv = 1.0f / cellSize_;
+    boxes_.clear();
+    bigBoxes_.clear();
+    entries_.clear();
+    for (size_t i = 0; i < proxies_.size(); ++i) {
+        const Proxy& p = proxies_[i];
+        if (p.skip) continue;
+        GridBox box{{Axis(p.bounds.min, g0), Axis(p.bounds.min, g1), Axis(p.bounds.min, g2)},
+                    {Axis(p.bounds.max, g0), Axis(p.bounds.max, g1), Axis(p.bounds.max, g2)},
+                    {0, 0}, static_cast<int>(i), p.trigger || p.dynamic >= 0, false};
+        int boxIndex = static_cast<int>(boxes_.size());
+        float c0 = box.lo[0] * inv, c1 = box.hi[0] * inv, d0 = box.lo[1] * inv, d1 = box.hi[1] * inv;
+        bool inside = c0 >= -kCellLimit && c1 <= kCellLimit && d0 >= -kCellLimit && d1 <= kCellLimit;
+        int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        if (inside) {
+            x0 = Floor(c0);
+            x1 = Floor(c1);
+            z0 = Floor(d0);
+            z1 = Floor(d1);
+            inside = static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCellsPerBox;
+        }
+        box.cell[0] = x0;
+        box.cell[1] = z0;
+        box.big = !inside;
+        boxes_.push_back(box);
+        if (!inside) {
+            bigBoxes_.push_back(boxIndex);
+            continue;
+        }
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z)
+                entries_.push_back({static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u,
+                                    boxIndex, {x, z}});
+    }
+    // File the entries by bucket (a counting sort into storage kept across steps).
+    size_t buckets = 16;
+    while (buckets < entries_.size()) buckets *= 2;
+    uint32_t mask = static_cast<uint32_t>(buckets - 1);
+    bucketEnd_.assign(buckets, 0);
+    for (GridEntry& e : entries_) {
+        e.bucket &= mask;
+        ++bucketEnd_[e.bucket];
+    }
+    int total = 0;
+    for (int& end : bucketEnd_) end = total += end;
+    filed_.resize(entries_.size());
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) filed_[static_cast<size_t>(--bucketEnd_[it->bucket])] = *it;
+    auto overlap = [](const GridBox& a, const GridBox& b) {
+        return a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1] &&
+               a.lo[2] <= b.hi[2] && b.lo[2] <= a.hi[2];
     };
-    if (!orderValid_ || order_.size() != n) {
-        order_.resize(n);
-        for (size_t i = 0; i < n; ++i) order_[i] = static_cast<int>(i);
-        std::sort(order_.begin(), order_.end(), before);
-        orderValid_ = true;
-    } else {
-        for (size_t i = 1; i < n; ++i) {
-            int item = order_[i];
-            size_t j = i;
-            while (j > 0 && before(item, order_[j - 1])) {
-                order_[j] = order_[j - 1];
-                --j;
-            }
-            order_[j] = item;
+    const size_t filed = filed_.size();
+    for (size_t i = 0; i < filed; ++i) {
+        const GridEntry& ei = filed_[i];
+        const GridBox& bi = boxes_[static_cast<size_t>(ei.box)];
+        for (size_t j = i + 1; j < filed && filed_[j].bucket == ei.bucket; ++j) {
+            const GridEntry& ej = filed_[j];
+            if (ej.cell[0] != ei.cell[0] || ej.cell[1] != ei.cell[1]) continue;  // another cell, same bucket
+            const GridBox& bj = boxes_[static_cast<size_t>(ej.box)];
+            if (!bi.active && !bj.active) continue;  // two static solids never meet
+            if (!overlap(bi, bj)) continue;
+            // Boxes sharing several cells pair once: in the first cell of their overlap.
+            if (std::max(bi.cell[0], bj.cell[0]) != ei.cell[0] || std::max(bi.cell[1], bj.cell[1]) != ei.cell[1])
+                continue;
+            TryPair(bi.proxy, bj.proxy);
         }
     }
-    // The sweep reads a compact copy of the bounds in sorted order.
-    int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
-    sweep_.clear();
-    for (int idx : order_) {
-        const Proxy& p = proxies_[static_cast<size_t>(idx)];
-        if (p.skip) continue;
-        sweep_.push_back({Axis(p.bounds.min, axis), Axis(p.bounds.max, axis), Axis(p.bounds.min, a1),
-                          Axis(p.bounds.max, a1), Axis(p.bounds.min, a2), Axis(p.bounds.max, a2), idx,
-                          p.trigger || p.dynamic >= 0});
-    }
-    size_t m = sweep_.size();
-    for (size_t i = 0; i < m; ++i) {
-        const SweepEntry& si = sweep_[i];
-        for (size_t j = i + 1; j < m; ++j) {
-            const SweepEntry& sj = sweep_[j];
-            if (sj.lo > si.hi) break;
-            if (!si.active && !sj.active) continue;  // two static solids never meet
-            if (sj.lo1 > si.hi1 || sj.hi1 < si.lo1 || sj.lo2 > si.hi2 || sj.hi2 < si.lo2) continue;
-            const Proxy& p = proxies_[static_cast<size_t>(si.proxy)];
-            const Proxy& q = proxies_[static_cast<size_t>(sj.proxy)];
-            bool trigger = p.trigger || q.trigger;
-            if (!trigger && p.dynamic < 0 && q.dynamic < 0) continue;
-            if (&p.collider->gameObject() == &q.collider->gameObject()) continue;
-            if (p.body && p.body == q.body) continue;
-            if (!LayersMeet(p.layer, q.layer)) continue;
-            bool pFirst = p.serial < q.serial;
-            int a = pFirst ? si.proxy : sj.proxy, b = pFirst ? sj.proxy : si.proxy;
-            uint32_t sa = pFirst ? p.serial : q.serial, sb = pFirst ? q.serial : p.serial;
-            candidates_.push_back({a, b, trigger ? Kind::Trigger : Kind::Solid, PairKey(sa, sb)});
+    // Boxes off the grid meet every box, each pair once.
+    for (size_t k = 0; k < bigBoxes_.size(); ++k) {
+        int big = bigBoxes_[k];
+        const GridBox& bb = boxes_[static_cast<size_t>(big)];
+        for (size_t o = 0; o < boxes_.size(); ++o) {
+            const GridBox& bo = boxes_[o];
+            if (static_cast<int>(o) == big) continue;
+            if (bo.big && static_cast<int>(o) < big) continue;  // two big boxes pair from the earlier one
+            if (!bb.active && !bo.active) continue;
+            if (!overlap(bb, bo)) continue;
+            TryPair(bb.proxy, bo.proxy);
         }
     }
     // The ground meets the solid colliders of dynamic bodies only.

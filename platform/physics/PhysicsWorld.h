@@ -113,11 +113,19 @@ private:
         Aabb bounds;  // grown by the distance the collider may move this step
         bool skip;    // its object is destroy-queued: takes no part
     };
-    // A proxy's bounds in sweep order: along the sweep axis, then the two others.
-    struct SweepEntry {
-        float lo, hi, lo1, hi1, lo2, hi2;
+    // A proxy's bounds in the broad phase, along the grid's two axes and then the third.
+    struct GridBox {
+        float lo[3], hi[3];
+        int cell[2];  // its first cell on each grid axis
         int proxy;
-        bool active;  // a trigger or on a dynamic body; two inactive entries never pair
+        bool active;  // a trigger or on a dynamic body; two inactive boxes never pair
+        bool big;     // off the grid
+    };
+    // One cell a box covers, filed under the hash bucket of that cell.
+    struct GridEntry {
+        uint32_t bucket;
+        int box;
+        int cell[2];
     };
     struct Candidate {
         int a, b;  // proxies, a with the lower serial
@@ -145,7 +153,8 @@ private:
     void Simulate(float dt);
     void BuildProxies(float dt);
     void FindCandidates();
-    int SweepAxis();
+    void ChooseGrid();
+    void TryPair(int p, int q);
     void Integrate(int dynamicIndex, float h);
     void Resolve(const Candidate& c);
     void MoveBody(int dynamicIndex, Vec3 delta);
@@ -171,12 +180,17 @@ private:
 
     // Per-step scratch, kept to avoid allocating every frame.
     std::vector<Proxy> proxies_;
-    std::vector<int> order_;        // proxy indices sorted along orderAxis_, kept across steps
-    bool orderValid_ = false;       // false after any registration change
-    int orderAxis_ = 0;
-    int stepsOnAxis_ = 0;
-    std::vector<SweepEntry> sweep_;
+    // The broad phase's grid: its axes and cell size follow the colliders' spread, chosen again every few
+    // steps or when the set of colliders changes.
+    bool gridValid_ = false;
+    int gridAxes_[3] = {0, 2, 1};  // the two grid axes, then the third
+    float cellSize_ = 1;
+    int stepsOnGrid_ = 0;
     std::vector<float> axisScratch_;
+    std::vector<GridBox> boxes_;
+    std::vector<int> bigBoxes_;  // too large or too far out for the grid: tested against every box
+    std::vector<GridEntry> entries_, filed_;
+    std::vector<int> bucketEnd_;
     std::vector<Candidate> candidates_;
     std::vector<DynamicBody> dynamic_;
     std::vector<int> bodySlot_;  // bodies_ index -> dynamic_ index or -1

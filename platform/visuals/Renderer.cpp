@@ -1,6 +1,8 @@
 #include "platform/visuals/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/visuals/Camera.h"
 
@@ -47,30 +49,10 @@ bool Renderer::IsVisibleTo(const Camera& camera) const {
     return camera.IsVisible(b.centre, b.extents);
 }
 
-bool Renderer::SeenThrough(int cullingMask, const Camera::Frustum& frustum) const {
-    int layer = gameObject().Layer();
-    if (layer < 0 || layer > 31 || (cullingMask & (1u << layer)) == 0) return false;
-    Bounds b = WorldBounds();
-    return frustum.Overlaps(b.centre, b.extents);
-}
-
 bool Renderer::IsVisible() const {
     if (!IsActiveAndEnabled()) return false;
     const Camera* cam = Camera::Main();
     return cam && IsVisibleTo(*cam);
-}
-
-bool Renderer::ChangedSinceTest() const {
-    return !tested_ || testedVersion_ != transform().WorldVersion() || testedLayer_ != gameObject().Layer() ||
-           !(testedCentre_ == centre) || !(testedHalf_ == halfExtents);
-}
-
-void Renderer::NoteTested() {
-    tested_ = true;
-    testedVersion_ = transform().WorldVersion();
-    testedLayer_ = gameObject().Layer();
-    testedCentre_ = centre;
-    testedHalf_ = halfExtents;
 }
 
 void Renderer::Report(bool visible) {
@@ -104,6 +86,10 @@ void Renderer::OnDisable() {
     reportedVisible_ = false;
 }
 
+namespace {
+float L1(Vec3 v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
+}  // namespace
+
 void VisibilitySystem::Step(Phase phase, double scaledDt, double unscaledDt) {
     // After LateUpdate and the camera rig: the camera is where it will be drawn from this frame.
     if (phase != Phase::BeforeDestroy) return;
@@ -111,19 +97,72 @@ void VisibilitySystem::Step(Phase phase, double scaledDt, double unscaledDt) {
     const Camera::Frustum* frustum = cam ? &cam->WorldFrustum() : nullptr;
     uint64_t view = cam ? cam->ViewStamp() : 0;
     int mask = cam ? cam->cullingMask : 0;
-    bool cameraChanged = cam != lastCamera_ || view != lastView_ || mask != lastMask_;
+    if (cam != lastCamera_ || mask != lastMask_) {
+        ++epoch_;
+        turn_ = shift_ = 0;
+    } else if (frustum && view != lastView_) {
+        // How far any point's side of each plane can have moved: |dn . p + do| <= |dn| |p| + |do|, taken
+        // in double from the float planes so that the sum stays exact enough over a long run.
+        double turn = 0, shift = 0;
+        for (int i = 0; i < 6; ++i) {
+            double dx = static_cast<double>(frustum->normal[i].x) - lastFrustum_.normal[i].x;
+            double dy = static_cast<double>(frustum->normal[i].y) - lastFrustum_.normal[i].y;
+            double dz = static_cast<double>(frustum->normal[i].z) - lastFrustum_.normal[i].z;
+            turn = std::max(turn, std::sqrt(dx * dx + dy * dy + dz * dz));
+            shift = std::max(shift, std::fabs(static_cast<double>(frustum->offset[i]) - lastFrustum_.offset[i]));
+        }
+        turn_ += turn;
+        shift_ += shift;
+    }
     lastCamera_ = cam;
     lastView_ = view;
     lastMask_ = mask;
+    if (frustum) lastFrustum_ = *frustum;
+    // A box that moves by d shifts its reach into a plane by at most |n| d.
+    float normalMax = 0;
+    if (frustum)
+        for (const Vec3& n : frustum->normal) normalMax = std::max(normalMax, n.Length());
     // Renderers enabled by a hook during the walk wait for the next frame, as they always did.
     walking_ = true;
-    const size_t n = renderers_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Renderer* r = renderers_[i];
+    const size_t count = renderers_.size();
+    for (size_t k = 0; k < count; ++k) {
+        Renderer* r = renderers_[k];
         if (!r || !r->gameObject().HasVisibilityListener()) continue;
-        if (!cameraChanged && !r->ChangedSinceTest()) continue;
-        r->NoteTested();
-        bool now = frustum && r->SeenThrough(mask, *frustum);
+        int layer = r->gameObject().Layer();
+        Bounds b = r->WorldBounds();
+        if (r->tested_ && r->testedEpoch_ == epoch_ && r->testedLayer_ == layer) {
+            double camera = (turn_ - r->testedTurn_) * r->testedReach_ + (shift_ - r->testedShift_);
+            double own = static_cast<double>(normalMax) * (L1(b.centre - r->testedCentre_) + L1(b.extents - r->testedExtents_));
+            if (camera + own < r->slack_) continue;
+        }
+        r->tested_ = true;
+        r->testedEpoch_ = epoch_;
+        r->testedLayer_ = layer;
+        r->testedCentre_ = b.centre;
+        r->testedExtents_ = b.extents;
+        r->testedReach_ = L1(b.centre) + L1(b.extents);
+        r->testedTurn_ = turn_;
+        r->testedShift_ = shift_;
+        bool now = false;
+        float slack = std::numeric_limits<float>::infinity();
+        if (frustum && layer >= 0 && layer <= 31 && (mask & (1u << layer)) != 0) {
+            // The box's reach into each plane, as Frustum::Overlaps measures it; the slack is what the
+            // nearest deciding plane leaves, less a margin for rounding.
+            float inside = std::numeric_limits<float>::infinity(), outside = 0, scale = 0;
+            for (int i = 0; i < 6; ++i) {
+                float d = Vec3::Dot(frustum->normal[i], b.centre) + frustum->offset[i];
+                float reach = Vec3::Dot(frustum->absNormal[i], b.extents);
+                float m = d + reach;
+                if (m < 0) outside = std::max(outside, -m);
+                else inside = std::min(inside, m);
+                scale = std::max(scale, std::fabs(Vec3::Dot(frustum->normal[i], b.centre)) + std::fabs(frustum->offset[i]) + reach);
+            }
+            now = outside == 0;
+            slack = (now ? inside : outside) - (1e-5f * scale + 1e-6f);
+        }
+        // Off the camera's layers or without a camera the slack is endless: only a layer, mask or camera
+        // change can show it, and each of those tests afresh.
+        r->slack_ = slack;
         if (now != r->reportedVisible_) r->Report(now);
     }
     walking_ = false;

@@ -5,8 +5,10 @@
 // Visibility is geometric (the frustum and the camera's culling mask), so headless runs see the same.
 //
 // Only renderers on objects with a component that overrides one of those hooks are checked each frame,
-// and of those only the ones that moved, changed bounds or layer, or were just enabled, unless the camera
-// itself changed; IsReportedVisible follows the callbacks and so is kept only on such objects.
+// and of those only the ones that may have crossed a frustum plane: each check remembers how far the box
+// was from the nearest plane that would change its answer, and the box is tested again once it and the
+// camera together may have moved that far (or its layer, the camera or the culling mask changed).
+// IsReportedVisible follows the callbacks and so is kept only on such objects.
 
 #include <vector>
 
@@ -47,11 +49,6 @@ protected:
 private:
     friend class VisibilitySystem;
     void Report(bool visible);
-    // The test of IsVisibleTo with the camera's frustum in hand, for the once-a-frame walk.
-    bool SeenThrough(int cullingMask, const Camera::Frustum& frustum) const;
-    // Whether anything the last check used has changed since: pose, bounds, layer.
-    bool ChangedSinceTest() const;
-    void NoteTested();
 
     bool reportedVisible_ = false;
     VisibilitySystem* system_ = nullptr;  // while enabled
@@ -62,10 +59,15 @@ private:
     mutable uint32_t boundsVersion_ = 0;
     mutable Vec3 boundsCentre_{}, boundsHalf_{};
 
+    // The last check: what it saw and how far the box then was from the nearest plane that would change
+    // the answer (inside every plane by at least `slack_`, or outside one by that much).
     bool tested_ = false;
-    uint32_t testedVersion_ = 0;
+    uint64_t testedEpoch_ = 0;
     int testedLayer_ = 0;
-    Vec3 testedCentre_{}, testedHalf_{};
+    Vec3 testedCentre_{}, testedExtents_{};
+    float testedReach_ = 0;  // |centre| + |extents| (L1), how far the box reaches from the world origin
+    float slack_ = 0;
+    double testedTurn_ = 0, testedShift_ = 0;
 };
 
 // Checks the enabled renderers against the main camera once a frame, just before destruction is flushed,
@@ -87,8 +89,14 @@ private:
     std::vector<Renderer*> renderers_;
     size_t holes_ = 0;
     bool walking_ = false;
-    // The camera the last check looked through, and its view then.
+    // The camera the last check looked through, and its frustum then.
     const Camera* lastCamera_ = nullptr;
     uint64_t lastView_ = 0;
     int lastMask_ = 0;
+    Camera::Frustum lastFrustum_{};
+    // A new camera or culling mask starts a new epoch, in which every renderer is tested afresh. Within
+    // one, the frustum's planes have moved since the start by at most turn_ x |p| + shift_ at any point p,
+    // summed frame by frame.
+    uint64_t epoch_ = 1;
+    double turn_ = 0, shift_ = 0;
 };

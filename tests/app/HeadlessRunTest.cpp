@@ -105,9 +105,13 @@ TEST_F(HeadlessRunTest, TheReportReplacesOnlyARegularFile) {
 // SIGTERM is how a session ends the game: the run stops normally, saves and writes its report.
 TEST_F(HeadlessRunTest, SigtermEndsTheRunWithItsSavesAndReport) {
     const fs::path report = dir / "report.json";
-    const std::string cmd = "timeout --preserve-status -s TERM 0.5 " + std::string(PLUMBURY_BINARY) +
-                            " --headless --data-dir '" + (dir / "data").string() + "' --report '" + report.string() +
-                            "' >/dev/null 2>&1";
+    // The signal comes once the mart has started (it notes itself as the last mart in the preferences), so
+    // a slow start under a sanitizer cannot end the run in the loading screen.
+    const std::string data = (dir / "data").string();
+    const std::string cmd = std::string(PLUMBURY_BINARY) + " --headless --seconds 100000 --data-dir '" + data +
+                            "' --report '" + report.string() + "' >/dev/null 2>&1 & pid=$!; " +
+                            "for i in $(seq 1 1200); do grep -q LastSceneIndex_V15 '" + data +
+                            "/prefs.json' 2>/dev/null && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

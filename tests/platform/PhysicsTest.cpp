@@ -418,7 +418,7 @@ uint32_t NextRand(uint32_t& state) {
 float RandRange(uint32_t& state, float lo, float hi) { return lo + (hi - lo) * static_cast<float>(NextRand(state) % 10000) / 10000.0f; }
 
 TEST(PhysicsBroadPhaseTest, FindsExactlyThePairsThatOverlap) {
-    // The sweep must not lose a pair (nor invent one): compare every pair it reports with a test of all
+    // The broad phase must not lose a pair (nor invent one): compare every pair it reports with a test of all
     // pairs, over mixed, turned and scaled shapes.
     Engine engine;
     uint32_t seed = 7;
@@ -864,4 +864,74 @@ TEST(RigidbodyTest, DynamicBodiesStackAndShareTheirMass) {
     EXPECT_NEAR(lower->transform.Position().y, 0.5f, 0.03f);
     EXPECT_NEAR(upper->transform.Position().y, 1.5f, 0.05f);
 }
+}  // namespace
+namespace {
+
+// ---------------------------------------------------------------- broad phase
+
+struct LayoutCase {
+    const char* name;
+    // Places trigger boxes (centre, full size) into the list.
+    std::function<void(std::vector<std::pair<Vec3, Vec3>>&)> place;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class BroadPhaseTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(BroadPhaseTest, FindsEveryOverlapOnce) {
+    // However colliders lie (a floor grid, a tower, one zone over everything, one far off),
+    // every overlapping pair must touch after a step and no other: a missed pair is a mat that never
+    // fires, a doubled one an enter counted twice.
+    std::vector<std::pair<Vec3, Vec3>> boxes;
+    GetParam().place(boxes);
+    Engine engine;
+    std::vector<BoxCollider*> colliders;
+    ContactJournal journal;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        GameObject* o = engine.CreateObject("b" + std::to_string(i));
+        o->transform.SetPosition(boxes[i].first);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = boxes[i].second;
+        o->AddComponent<PhysicsProbe>()->journal = &journal;
+        colliders.push_back(box);
+    }
+    engine.Step();
+    engine.Step();
+    auto& world = engine.GetSystem<PhysicsWorld>();
+    size_t expected = 0;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        for (size_t j = i + 1; j < colliders.size(); ++j) {
+            bool overlap = ColliderShape::Contact(colliders[i]->WorldShape(), colliders[j]->WorldShape()).depth > 0;
+            expected += overlap;
+            ASSERT_EQ(world.AreTouching(*colliders[i], *colliders[j]), overlap) << i << " and " << j;
+        }
+    }
+    EXPECT_EQ(world.ContactCount(), expected);
+    // Two steps: each pair entered once and stayed once on each side.
+    EXPECT_EQ(static_cast<size_t>(journal.CountPrefix("b")), 4 * expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BroadPhaseTest,
+    ::testing::Values(
+        LayoutCase{"FloorGridWithCarriers",
+                   [](std::vector<std::pair<Vec3, Vec3>>& out) {
+                       for (int x = 0; x < 12; ++x)
+                           for (int z = 0; z < 12; ++z) out.push_back({{2.0f * x, 0, 2.0f * z}, {1.2f, 1, 1.2f}});
+                       for (int i = 0; i < 20; ++i) out.push_back({{1.3f * i, 0.2f, 0.9f * i}, {0.8f, 0.8f, 0.8f}});
+                   }},
+        LayoutCase{"TowerAlongY",
+                   [](std::vector<std::pair<Vec3, Vec3>>& out) {
+                       for (int i = 0; i < 60; ++i) out.push_back({{0.1f * (i % 3), 0.7f * i, 0}, {1, 1, 1}});
+                   }},
+        LayoutCase{"ZoneOverEverythingAndOneFarOff",
+                   [](std::vector<std::pair<Vec3, Vec3>>& out) {
+                       for (int i = 0; i < 50; ++i) out.push_back({{1.5f * (i % 10), 0, 1.5f * (i / 10)}, {1, 1, 1}});
+                       out.push_back({{7, 0, 3}, {40, 4, 40}});
+                       out.push_back({{7, 0, 3}, {30, 2, 30}});
+                       out.push_back({{1e9f, 0, 0}, {1, 1, 1}});
+                       out.push_back({{1e9f, 0, 0.5f}, {1, 1, 1}});
+                   }}));
 }  // namespace

@@ -234,4 +234,41 @@ TEST_P(VisibilityFramesTest, CallbacksComeAtTheRecordedFrames) {
 INSTANTIATE_TEST_SUITE_P(Visibility, VisibilityFramesTest, ::testing::ValuesIn(Scripts()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A camera that drifts, turns and zooms over a field of still, bobbing and growing boxes: every frame,
+// what each box last heard must be what a full test sees now. Renderers are retested only once they or
+// the camera may have crossed a frustum plane, so a slack measured too generously shows up here as a box
+// that entered or left the view unheard.
+TEST(VisibilitySlackTest, ReportedStateFollowsAFullTestEveryFrame) {
+    Engine engine;
+    std::vector<Renderer*> boxes;
+    for (int x = -12; x <= 12; ++x)
+        for (int z = -4; z <= 40; z += 2) {
+            GameObject* o = Watched(engine, "box", {1.5f * static_cast<float>(x), 0, static_cast<float>(z)});
+            boxes.push_back(o->GetComponent<Renderer>());
+        }
+    Camera* cam = MakeCamera(engine, "cam", true);
+    cam->farClip = 30;
+    int64_t changes = 0;
+    for (int f = 0; f < 600; ++f) {
+        float t = static_cast<float>(f) / 60.0f;
+        cam->transform().SetPosition({3 * std::sin(t * 0.7f), 4 + std::sin(t * 1.3f), -6 + 4 * t});
+        cam->transform().SetEulerAngles({20 + 10 * std::sin(t), 25 * std::sin(t * 0.4f), 0});
+        cam->fieldOfView = 50 + 15 * std::sin(t * 0.9f);
+        for (size_t i = 0; i < boxes.size(); i += 3) {
+            Transform& bt = boxes[i]->transform();
+            Vec3 p = bt.Position();
+            bt.SetPosition({p.x, 0.5f * std::sin(t * 3 + static_cast<float>(i)), p.z});
+        }
+        for (size_t i = 1; i < boxes.size(); i += 7) boxes[i]->halfExtents = Vec3{1, 1, 1} * (0.5f + 0.4f * std::sin(t * 2));
+        engine.Step();
+        for (Renderer* r : boxes) {
+            bool seen = r->IsVisible();
+            changes += seen != r->IsReportedVisible();
+            ASSERT_EQ(r->IsReportedVisible(), seen) << "frame " << f << " box at " << r->transform().Position().x << ", "
+                                                    << r->transform().Position().z;
+        }
+    }
+    EXPECT_EQ(changes, 0);
+}
+
 }  // namespace

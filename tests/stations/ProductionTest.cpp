@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/hud/CanvasManager.h"
+#include "game/offers/BoosterAdsController.h"
+#include "game/offers/BoosterTimerController.h"
 #include "game/stations/FactoryAutoProduceController.h"
 #include "game/stations/FactoryDualInputController.h"
 #include "game/stations/FactoryFishPond.h"
@@ -294,19 +297,20 @@ TEST_F(ProductionTest, OneBoosterAtATimeAndASpeedUpgradeKeepsTheRunningBoost) {
 }
 
 // The HUD hub as factories read the machine booster (the hub itself comes later).
-class BoosterClock : public Component, public MachineBoosterTimerLink {
-    PLUMBURY_COMPONENT(BoosterClock, Component)
-public:
-    float left = 0;
-    float GetMachineBoosterTimer() const override { return left; }
-};
-
 TEST_F(ProductionTest, AMachineUnlockedWhileTheBoosterRunsIsBoostedForTheTimeLeft) {
     // A machine opened during a paid booster must not run at normal speed, nor stay boosted past its end.
     ASSERT_TRUE(Open(MartText("Store2", Node("Machine", "Machine1"))));
-    auto* clock = engine->CreateObject("CanvasManager")->AddComponent<BoosterClock>();
-    clock->left = 12;
-    GameManager::instance->canvasManagerInstance = Handle<CanvasManager>::FromId(clock->Id());
+    // The HUD hub with its booster controller, whose machine badge has 12 s left.
+    GameObject* hudObj = engine->CreateObject("CanvasManager");
+    auto* hud = hudObj->AddComponent<CanvasManager>();
+    GameObject* boostersObj = engine->CreateObject("Boosters", hudObj);
+    auto* boosters = boostersObj->AddComponent<BoosterAdsController>();
+    auto* badge = engine->CreateObject("MachineBadge", boostersObj)->AddComponent<BoosterTimerController>();
+    boosters->boosterMachineInstance = Handle<BoosterTimerController>(badge);
+    hud->boosterAdsIntance = Handle<GameObject>(boostersObj);
+    GameManager::instance->canvasManagerInstance = Handle<CanvasManager>(hud);
+    badge->StartTimer(12);
+    ASSERT_FLOAT_EQ(hud->GetMachineBoosterTimer(), 12);
     auto* mill = Get<FactoryInputProduceController>("Machine");
     ASSERT_NE(mill, nullptr);
     Unlock(*mill);
