@@ -84,6 +84,8 @@ nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
     j["itemsSold"] = director ? director->numberOfItemsSold : 0;
     j["cashCollected"] = t.cashCollected;
     j["cashSpent"] = t.cashSpent;
+    j["thievesCaught"] = director ? director->numberOfThievesCaught : 0;
+    j["carOrders"] = director ? director->numberOfCarOrdersCompleted : 0;
     j["errors"] = Log::ErrorLines();
     return j;
 }

@@ -1,6 +1,7 @@
 #include "game/goods/MyObjectController.h"
 
 #include "game/people/MatCustomer.h"
+#include "game/stations/MatCar.h"
 
 #include "platform/storage/Prefs.h"
 #include "game/stations/FactoryController.h"
@@ -204,14 +205,14 @@ void MyObjectController::AfterMatCustomerMove() {
 }
 
 void MyObjectController::JumpLocallyToMatCar(Vec3 localPos, float jumpHeight, Quat rotation, float duration,
-                                             CarTrunkLink& matCar) {
+                                             MatCar& matCar) {
     Tween::KillTweensOf(transform());
     Tween::Rotate(transform(), rotation, kContainerTurnDuration);
     Handle<MyObjectController> self(this);
-    Handle<Component> trunk(ComponentOfLink(&matCar));
+    Handle<MatCar> trunk(&matCar);
     Tween::LocalJump(transform(), localPos, jumpHeight, 1, duration)->OnComplete([self, trunk] {
         MyObjectController* good = self.Get();
-        if (auto* car = LinkOf<CarTrunkLink>(trunk); good && car) car->AfterAnimToMatCustomerComplete(good->myObjectType);
+        if (MatCar* car = trunk.Get(); good && car) car->AfterAnimToMatCustomerComplete(good->myObjectType);
     });
 }
 

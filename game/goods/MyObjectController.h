@@ -12,9 +12,9 @@
 #include "platform/core/Engine.h"
 #include "platform/visuals/MeshRenderer.h"
 #include "platform/motion/Tween.h"
-#include "game/stations/StoreLinks.h"
 
 class FactoryController;
+class MatCar;
 class MatCustomer;
 class MatCashOutputController;
 class MatController;
@@ -74,7 +74,7 @@ public:
     void JumpLocallyToMatCustomer(int objectIndex, Vec3 localPos, float jumpHeight, Quat rotation, float duration,
                                   MatCustomer& matCustomer);
     // Always animated.
-    void JumpLocallyToMatCar(Vec3 localPos, float jumpHeight, Quat rotation, float duration, CarTrunkLink& matCar);
+    void JumpLocallyToMatCar(Vec3 localPos, float jumpHeight, Quat rotation, float duration, MatCar& matCar);
     void JumpLocallyToMatTruckDelivery(Vec3 localPos, float jumpHeight, Quat rotation, float duration);
     // Leaves running moves alone.
     void JumpLocallyToBox(Vec3 localPos, float jumpHeight, Quat rotation, float duration);

@@ -1,21 +1,11 @@
 #pragma once
-// What the characters ask of classes not built yet: cashier desks, the radar arrows, the hat and skin
-// managers and the customer director. Each interface is mixed into the class named in its comment and goes
-// when that class is built; until then the characters find it on the object that class registers with
-// GameManager (LinkOf in game/mart/MartLinks.h) or on a handle set in the scene, and skip the call when
-// nothing implements it.
+// What the characters ask of classes not built yet: the hat and skin managers. Each interface is mixed
+// into the class named in its comment and goes when that class is built; until then the characters find it
+// on the object that class registers with GameManager (LinkOf in game/mart/MartLinks.h) or on a handle set
+// in the scene, and skip the call when nothing implements it.
 
 #include "game/mart/MartLinks.h"
 #include "platform/core/Engine.h"
-
-// A radar arrow over the player: the thief radar (ThiefRadarController) and the tutorial's objective
-// arrow (ObjectiveRadarController). It is shown and hidden by activating its object.
-// Goes when the thieves and the tutorial tasks are built (issue 19).
-class RadarLink {
-public:
-    virtual ~RadarLink() = default;
-    virtual void StartTracking(Transform& target) = 0;
-};
 
 // The hat and skin managers (HatManager, SkinManager), app-wide: they put the chosen hat or skin on the
 // character's meshes.
@@ -31,13 +21,4 @@ class SkinPreferenceLink {
 public:
     virtual ~SkinPreferenceLink() = default;
     virtual void AssignSkinPreference(GameObject& skinnedMesh) = 0;
-};
-
-// The customer director (CustomerManager): the thief of the running visit.
-// Goes when the thieves are built (issue 19).
-class ThiefSourceLink {
-public:
-    virtual ~ThiefSourceLink() = default;
-    // thiefTemp: the thief now in the mart, or null.
-    virtual Transform* CurrentThief() const = 0;
 };

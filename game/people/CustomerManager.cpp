@@ -14,6 +14,11 @@
 #include "game/people/CustomerAgentController.h"
 #include "game/people/CustomerDemand.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/people/ThiefCashAgentController.h"
+#include "game/mart/TimeManager.h"
+#include "game/stations/CarAgentController.h"
+#include "game/stations/MatCar.h"
+#include "platform/storage/Prefs.h"
 #include "game/stations/CashierController.h"
 #include "game/stations/ShelfManager.h"
 #include "platform/core/Log.h"
@@ -61,7 +66,10 @@ void CustomerManager::RecordFields(FieldVisitor& v) {
     v("numberOfCustomerServed", numberOfCustomerServed);
 }
 
-void CustomerManager::RegisterMethods(MethodTable& t) { t.Bind("ResumeNormal", &CustomerManager::ResumeNormal); }
+void CustomerManager::RegisterMethods(MethodTable& t) {
+    t.Bind("ResumeNormal", &CustomerManager::ResumeNormal);
+    t.Bind("CheckIfCarActive", &CustomerManager::CheckIfCarActive);
+}
 
 // ---------------------------------------------------------------- Creation and start
 
@@ -118,6 +126,11 @@ void CustomerManager::Start() {
     cashierList.clear();
     if (ShelfManager* shelves = shelfManagerInstance.Get())
         for (const Handle<CashierController>& desk : shelves->cashierList) cashierList.push_back(desk);
+    Invoke("CheckIfCarActive", 1);
+}
+
+void CustomerManager::OnApplicationPause(bool paused) {
+    if (!paused) CheckIfCarActive();
 }
 
 void CustomerManager::OnDestroy() { EventManager::StopListening("StartSaving", this, &CustomerManager::SaveData); }
@@ -393,24 +406,40 @@ void CustomerManager::SpawnNewThief(CashierController& targettedCashier) {
     thief->transform.SetLocalPosition(Vec3::Zero());
     thief->transform.SetParent(nullptr, true);
     thiefTemp = Handle<GameObject>(thief);
+    if (auto* agent = thief->GetComponent<NavMeshAgent>()) agent->Warp(thief->transform.Position());
+    if (auto* robber = thief->GetComponent<ThiefCashAgentController>()) robber->SetCashier(targettedCashier);
 }
 
-Transform* CustomerManager::GetThief() {
-    GameObject* thief = thiefTemp.Get();
-    return thief ? &thief->transform : nullptr;
-}
-
-Transform* CustomerManager::CurrentThief() const {
+Transform* CustomerManager::GetThief() const {
     GameObject* thief = thiefTemp.Get();
     return thief ? &thief->transform : nullptr;
 }
 
 // A thief reporting its exit twice must not leave room for two thieves at once.
-void CustomerManager::ThiefExits(bool) { currentThiefSpawnedOnGame = std::max(0, currentThiefSpawnedOnGame - 1); }
+void CustomerManager::ThiefExits(bool playerSuccessfullyCatch) {
+    if (currentThiefSpawnedOnGame > 0 && playerSuccessfullyCatch) ++numberOfThievesCaught;
+    currentThiefSpawnedOnGame = std::max(0, currentThiefSpawnedOnGame - 1);
+}
 
 void CustomerManager::IncreaseTheNumberOfThief() {
     currentNumberOfThiefUnlocked = 1;
     SaveData();
+}
+
+CarAgentController* CustomerManager::MakeCarAtPoint(GameObject& point) {
+    if (GameObject* old = carAgentInstance.Get()) Destroy(old);
+    carAgentInstance.Reset();
+    const GameObject* prefab = carAgentPrefab.Get();
+    if (!prefab) {
+        Log::Error("CustomerManager \"" + gameObject().Name() + "\": no carAgentPrefab");
+        return nullptr;
+    }
+    GameObject* car = Instantiate(*prefab, &point.transform);
+    car->transform.SetLocalPosition(Vec3::Zero());
+    car->transform.SetParent(nullptr, true);
+    car->transform.SetLocalScale({1, 1, 1});
+    carAgentInstance = Handle<GameObject>(car);
+    return car->GetComponent<CarAgentController>();
 }
 
 void CustomerManager::SpawnNewCar() {
@@ -420,18 +449,95 @@ void CustomerManager::SpawnNewCar() {
         (gm && gm->mapMode))
         return;
     ++currentCarSpawnedOnGame;
-    if (GameObject* old = carAgentInstance.Get()) Destroy(old);
-    carAgentInstance.Reset();
-    const GameObject* prefab = carAgentPrefab.Get();
-    if (!prefab) {
-        Log::Error("CustomerManager \"" + gameObject().Name() + "\": no carAgentPrefab");
+    CarAgentController* car = MakeCarAtPoint(*point);
+    if (!car) return;
+    car->ResetMatCar();
+    phoneOrderExpiryDateTimeString = TimeManager::DeviceNow().AddSeconds(kCarOrderSeconds).ToText(kPhoneExpiryPattern);
+    Prefs::Instance().SetString(kPhoneExpiryPref, phoneOrderExpiryDateTimeString);
+    const int scene = gm ? gm->sceneIndex : 0;
+    phoneOrderSpawnSceneType = static_cast<MySceneType>(scene);
+    Prefs::Instance().SetInt(kPhoneSpawnScenePref, scene);
+    car->ReverseCar();
+}
+
+void CustomerManager::SpawnExistingCar() {
+    GameObject* point = carPoint.Get();
+    if (!point || currentCarSpawnedOnGame > 0) return;
+    ++currentCarSpawnedOnGame;
+    MakeCarAtPoint(*point);
+}
+
+void CustomerManager::CheckIfCarActive() {
+    Prefs& prefs = Prefs::Instance();
+    if (!prefs.HasKey(kPhoneExpiryPref)) return;
+    phoneOrderExpiryDateTimeString = prefs.GetString(kPhoneExpiryPref);
+    const std::optional<DateTime> expiry = DateTime::Parse(phoneOrderExpiryDateTimeString, kPhoneExpiryPattern);
+    if (!expiry || expiry->SecondsSince(TimeManager::DeviceNow()) < 0) {
+        PhoneOrderExpired();
         return;
     }
-    GameObject* car = Instantiate(*prefab, &point->transform);
-    car->transform.SetLocalPosition(Vec3::Zero());
-    car->transform.SetParent(nullptr, true);
-    car->transform.SetLocalScale({1, 1, 1});
-    carAgentInstance = Handle<GameObject>(car);
+    const int scene = prefs.GetInt(kPhoneSpawnScenePref, 0);
+    phoneOrderSpawnSceneType = static_cast<MySceneType>(scene);
+    GameManager* gm = GameManager::instance.Get();
+    if (gm && scene == gm->sceneIndex) SpawnExistingCar();
+}
+
+void CustomerManager::ForgetPendingOrder() {
+    Prefs::Instance().DeleteKey(kPhoneExpiryPref);
+    Prefs::Instance().DeleteKey(kPhoneSpawnScenePref);
+}
+
+void CustomerManager::PhoneOrderExpired() {
+    if (CarAgentController* car = GetCar()) {
+        if (MatCar* trunk = car->MyMatCar.Get()) trunk->DeleteSavedOrder();
+        car->OrderExpired();
+    }
+    carAgentInstance.Reset();
+    currentCarSpawnedOnGame = 0;
+    ForgetPendingOrder();
+}
+
+void CustomerManager::PhoneOrderCollected() { ForgetPendingOrder(); }
+
+CarAgentController* CustomerManager::GetCar() const {
+    GameObject* car = carAgentInstance.Get();
+    return car ? car->GetComponent<CarAgentController>() : nullptr;
+}
+
+Transform* CustomerManager::GetCarTransform() const {
+    GameObject* car = carAgentInstance.Get();
+    return car ? &car->transform : nullptr;
+}
+
+MatCar* CustomerManager::GetMatCar() const {
+    CarAgentController* car = GetCar();
+    return car ? car->MyMatCar.Get() : nullptr;
+}
+
+void CustomerManager::SetPhoneOrderDemand(CustomerDemand& demand) {
+    demand.Reset();
+    std::vector<MyObjectType> offered;
+    if (ProgressManager* pm = progressManagerInstance.Get()) offered = pm->GetObjectDemandAvailableList();
+    const int n = static_cast<int>(offered.size());
+    if (n == 0) {
+        if (customerDemands.empty()) CollectCustomerDemands();
+        if (customerDemands.empty()) return;
+        const int pick = Random::Range(0, static_cast<int>(customerDemands.size()));
+        if (const CustomerDemand* entry = customerDemands[static_cast<size_t>(pick)].Get()) {
+            demand.objectTypeList = entry->objectTypeList;
+            demand.objectTypeReqList = entry->objectTypeReqList;
+        }
+        return;
+    }
+    const int k = Random::Range(1, std::min(n, 4) + 1);
+    static constexpr int kLeast[] = {0, 8, 4, 3, 1};
+    static constexpr int kMost[] = {0, 10, 6, 4, 3};
+    for (int j = 0; j < k; ++j) {
+        const int pos = Random::Range(0, static_cast<int>(offered.size()));
+        demand.objectTypeList.push_back(offered[static_cast<size_t>(pos)]);
+        offered.erase(offered.begin() + pos);
+        demand.objectTypeReqList.push_back(Random::Range(kLeast[k], kMost[k] + 1));
+    }
 }
 
 void CustomerManager::IncreasePhoneOrder() {

@@ -9,24 +9,31 @@
 #include <vector>
 
 #include "game/people/CustomerTypes.h"
+#include "game/mart/SceneTypes.h"
 #include "game/mart/SharedTypes.h"
-#include "game/people/CharacterLinks.h"
 #include "platform/core/Engine.h"
 
+class CarAgentController;
 class CashierController;
 class CustomerAgentController;
 class CustomerDemand;
 class CustomerPool;
+class MatCar;
 class PlayerHumanController;
 class ProgressManager;
 class ShelfManager;
 
-class CustomerManager : public Component, public ThiefSourceLink {
+class CustomerManager : public Component {
     PLUMBURY_COMPONENT(CustomerManager, Component)
 public:
     static constexpr int kAlwaysScriptedBelow = 25;
     static constexpr int kMostKindsPerDemand = 5;
     static constexpr int kDemandTypeCount = 120;
+    // The pending order car, over all marts: the local time it expires and the mart where it waits.
+    static constexpr const char* kPhoneExpiryPref = "PhoneExpiryDateTime";
+    static constexpr const char* kPhoneSpawnScenePref = "PhoneSpawnScene";
+    static constexpr const char* kPhoneExpiryPattern = "dd MM yyyy HH:mm:ss";
+    static constexpr int kCarOrderSeconds = 600;
 
     // Editor-set
     int numberOfCustomerForTesting = 2;  // not read
@@ -77,12 +84,17 @@ public:
     std::vector<Handle<CashierController>> cashierList;
     int currentThiefSpawnedOnGame = 0;
     Handle<GameObject> thiefTemp;
-    Handle<GameObject> carAgentInstance;
+    Handle<GameObject> carAgentInstance;  // the car object in this scene (a CarAgentController)
     int currentCarSpawnedOnGame = 0;
+    MySceneType phoneOrderSpawnSceneType = MySceneType::LoadingScene;
+    std::string phoneOrderExpiryDateTimeString;
     float carSpawnTimer = 180;
     float currentCarSpawnTimer = 0;
     std::vector<MyObjectType> objectTypeList;  // the generator's scratch
     std::vector<int> objectTypeReqList;
+    // Counted since the mart started (not saved): the run's report reads them.
+    int numberOfThievesCaught = 0;
+    int numberOfCarOrdersCompleted = 0;
 
     void Fields(FieldVisitor& v) override;
     // The saved record's fields, in the order written.
@@ -125,27 +137,52 @@ public:
     void ResumeNormal();
 
     // Thieves
+    // A thief made at the desk's spawn place and sent to it; refused in menu or map mode or while a thief
+    // is in the mart.
     void SpawnNewThief(CashierController& targettedCashier);
-    Transform* GetThief();
-    Transform* CurrentThief() const override;
+    // The thief now in the mart, or null.
+    Transform* GetThief() const;
+    // The thief's visit is over, caught or not.
     void ThiefExits(bool playerSuccessfullyCatch);
     void IncreaseTheNumberOfThief();
 
-    // Order car: the spawn try of the clock (refusals, count, the car made at its point).
+    // Order car
+    // The spawn try of the clock: refused without a car point, in menu or map mode, with a car or a thief
+    // here; otherwise a car with a fresh order backs in, and the order expires in 10 minutes of local time
+    // (an order pending in another mart is replaced).
     void SpawnNewCar();
-    void IncreasePhoneOrder();
+    // The car of this scene's pending order, back at its point with its saved order and without the drive.
+    void SpawnExistingCar();
+    // 1 s after start and on every resume: an order past its expiry (or with an unreadable stamp) ends;
+    // one waiting in this mart brings its car back.
+    void CheckIfCarActive();
+    void PhoneOrderExpired();
+    // The order's income was collected: the pending order is forgotten.
+    void PhoneOrderCollected();
     void CompleteCarOrder() { currentCarSpawnedOnGame = 0; }
+    void IncreasePhoneOrder();
+    // A car's bulk order: one to four goods of those customers may demand now (8-10, 4-6, 3-4 or 1-3 of
+    // each, by the number of goods), or a scripted customer demand when nothing is on offer.
+    void SetPhoneOrderDemand(CustomerDemand& demand);
+    CarAgentController* GetCar() const;
+    Transform* GetCarTransform() const;
+    MatCar* GetMatCar() const;
+    const std::string& GetPhoneExpiryTime() const { return phoneOrderExpiryDateTimeString; }
 
 protected:
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     struct RecordView;
     static Transform* Nearest(const std::vector<Handle<GameObject>>& points, Vec3 position);
     bool ShareBelowLimit() const;
+    // The car template made at the car point (an older car destroyed first); null without a template.
+    CarAgentController* MakeCarAtPoint(GameObject& point);
+    static void ForgetPendingOrder();
     void UpdateThiefClock(float dt);
     void UpdateCarClock(float dt);
 };

@@ -4,7 +4,6 @@
 
 #include "game/mart/CashMath.h"
 #include "game/people/CharacterLinks.h"
-#include "game/stations/StoreLinks.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"

@@ -31,9 +31,8 @@ constexpr double kDisappearDuration = 0.5;
 constexpr double kMaxHideDuration = 0.08;
 constexpr float kHiddenStackY = -100;  // the stack slot's local height while out of sight
 
-// The other side of a radar link's object shown or hidden.
-void ShowObjectOf(const Handle<Component>& h, bool shown) {
-    if (Component* c = h.Get()) c->gameObject().SetActive(shown);
+void ShowObjectOf(const Handle<ObjectiveRadarController>& h, bool shown) {
+    if (ObjectiveRadarController* c = h.Get()) c->gameObject().SetActive(shown);
 }
 }  // namespace
 
@@ -646,7 +645,7 @@ void PlayerHumanController::DeactivateTrigger() { enableTriggerEvent = false; }
 
 void PlayerHumanController::SetFocusArrow(Transform& focusTransform) {
     if (!TutorialGroup()) return;
-    if (auto* radar = dynamic_cast<RadarLink*>(objectiveRadarInstance.Get())) radar->StartTracking(focusTransform);
+    if (ObjectiveRadarController* radar = objectiveRadarInstance.Get()) radar->SetLookAtTransform(focusTransform);
     ShowObjectOf(objectiveRadarInstance, true);
 }
 

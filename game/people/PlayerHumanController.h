@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/people/CharacterLinks.h"
+#include "game/hud/Effects.h"
 #include "game/people/PlayerController.h"
 #include "game/people/PlayerMapMode.h"
 #include "game/people/PlayerRecord.h"
@@ -40,7 +41,7 @@ public:
     Handle<GameObject> speedBoostLeft;   // trails shown while a speed boost runs
     Handle<GameObject> speedBoostRight;
     Handle<NavMeshAgent> navMeshAgent;   // found on the object when unset
-    Handle<Component> objectiveRadarInstance;  // RadarLink
+    Handle<ObjectiveRadarController> objectiveRadarInstance;  // the tutorial's arrow to the task's focus
     Handle<GameObject> hatMesh;             // the hat's mesh holder
     Handle<GameObject> skinnedMesh;         // the body's mesh
     Handle<GameObject> cashSlotTransform;   // where cash and coupons fly to and from

@@ -2,17 +2,17 @@
 
 #include "game/mart/EventManager.h"
 #include "game/mart/GameManager.h"
-#include "game/people/CharacterLinks.h"
+#include "game/people/CustomerManager.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/people/ThiefRadarController.h"
 #include "platform/motion/Animation.h"
 #include "platform/motion/Tween.h"
 
 PLUMBURY_REGISTER_COMPONENT(PlayerThiefChase)
 
 namespace {
-// The other side of a radar link's object shown or hidden.
-void ShowObjectOf(const Handle<Component>& h, bool shown) {
-    if (Component* c = h.Get()) c->gameObject().SetActive(shown);
+void ShowObjectOf(const Handle<ThiefRadarController>& h, bool shown) {
+    if (ThiefRadarController* c = h.Get()) c->gameObject().SetActive(shown);
 }
 
 // The trigger and bools a net chase plays, by name (looked up rarely).
@@ -45,9 +45,9 @@ void PlayerThiefChase::RunningWithNetToCatchThief() {
     PlayerHumanController* player = Owner();
     if (!player) return;
     GameManager* gm = GameManager::instance.Get();
-    auto* source = gm ? LinkOf<ThiefSourceLink>(gm->customerManagerInstance) : nullptr;
-    Transform* thief = source ? source->CurrentThief() : nullptr;
-    if (auto* radar = dynamic_cast<RadarLink*>(thiefRadarInstance.Get()); radar && thief) radar->StartTracking(*thief);
+    const CustomerManager* director = gm ? gm->customerManagerInstance.Get() : nullptr;
+    Transform* thief = director ? director->GetThief() : nullptr;
+    if (ThiefRadarController* radar = thiefRadarInstance.Get(); radar && thief) radar->StartTrackingThief(*thief);
     ShowObjectOf(thiefRadarInstance, true);
     player->isChasingThiefMode = true;
     Handle<PlayerHumanController> owner(player);

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 
 class PlayerHumanController;
+class ThiefRadarController;
 
 class PlayerThiefChase : public Component {
     PLUMBURY_COMPONENT(PlayerThiefChase, Component)
@@ -15,7 +16,7 @@ public:
     static constexpr double kCatchMoveDuration = 0.75;  // seconds of the walk up to a caught thief
 
     // Editor-set
-    Handle<Component> thiefRadarInstance;   // RadarLink
+    Handle<ThiefRadarController> thiefRadarInstance;
     Handle<GameObject> netTransform;        // scale 0 when put away
     Handle<GameObject> dottedIndicatorObj;  // shown during a chase; carries the net's trigger
     float freezeThiefCaughtDuration = 2;    // seconds

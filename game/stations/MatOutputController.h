@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/stations/SlotController.h"
-#include "game/stations/StoreLinks.h"
 #include "game/stations/TaskAction.h"
 
 class FactoryController;

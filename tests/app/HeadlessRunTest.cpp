@@ -55,7 +55,8 @@ TEST_F(HeadlessRunTest, FreshStartReachesTheFirstMartAndReports) {
     EXPECT_EQ(r.report["scene"], "Store1");
     EXPECT_EQ(r.report["frames"], 300);
     EXPECT_NEAR(r.report["gameSeconds"].get<double>(), 5.0, 1e-9);
-    for (const char* key : {"cash", "lifetimeCash", "coupons", "matsCompleted", "customersServed", "itemsSold"})
+    for (const char* key : {"cash", "lifetimeCash", "coupons", "matsCompleted", "customersServed", "itemsSold",
+                            "thievesCaught", "carOrders"})
         EXPECT_TRUE(r.report.contains(key)) << key;
     EXPECT_TRUE(r.report["errors"].empty()) << r.report["errors"].dump();
 }

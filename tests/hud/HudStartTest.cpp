@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/hud/TaskBannerController.h"
+#include "platform/ui/Image.h"
 #include "game/mart/MyVantor.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Label.h"
@@ -194,5 +196,50 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"CheaperTile", AB3DMap::CheaperStoreTile2, AB3DMapNew::Control3DMapNew, ABTutorial::TutorialTBA, true, false, true},
         EntryCase{"CheaperMartTutorial", AB3DMap::Control3DMap, AB3DMapNew::Control3DMapNew, ABTutorial::CheaperMart1, false, false, false}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+struct BannerCase {
+    const char* name;
+    ABTutorial group;
+    bool shown;
+};
+
+class HudBannerTest : public ::testing::TestWithParam<BannerCase> {};
+
+TEST_P(HudBannerTest, TheShippedTaskBannerIsWiredAndShownOnlyToTheTutorialGroups) {
+    // Guards against a HUD whose banner misses its texts, panel or button, and against a banner left on the
+    // screen of a group that has no tutorial.
+    Log::SetQuiet(true);
+    AppTestEnv env;
+    Engine engine;
+    const ABTutorial before = MyVantor::ABTutorialType;
+    MyVantor::ABTutorialType = GetParam().group;
+    {
+        HudMart mart(engine);
+        mart.Open();
+        GameObject* bannerObj = mart.hub->taskBannerInstance.Get();
+        ASSERT_NE(bannerObj, nullptr);
+        auto* banner = bannerObj->GetComponent<TaskBannerController>();
+        ASSERT_NE(banner, nullptr);
+        EXPECT_NE(banner->descriptionTMP.Get(), nullptr);
+        EXPECT_NE(banner->progressTMP.Get(), nullptr);
+        ASSERT_NE(banner->panelTransform.Get(), nullptr);
+        EXPECT_NE(banner->buttonImage.Get(), nullptr);
+        EXPECT_EQ(banner->panelTransform->transform.LocalScale(), Vec3::Zero()) << "a banner shown before any task";
+        EXPECT_EQ(bannerObj->ActiveSelf(), GetParam().shown);
+    }
+    MyVantor::ABTutorialType = before;
+    Log::SetQuiet(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, HudBannerTest,
+                         ::testing::Values(BannerCase{"WithArrow", ABTutorial::TutorialWithArrow, true},
+                                           BannerCase{"Tba", ABTutorial::TutorialTBA, true},
+                                           BannerCase{"Control", ABTutorial::ControlTutorial, false},
+                                           BannerCase{"CheaperMart", ABTutorial::CheaperMart1, false}),
+                         [](const ::testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,30 +6,12 @@
 #include <cmath>
 
 #include "game/mart/MyVantor.h"
+#include "game/people/CustomerManager.h"
+#include "game/people/ThiefRadarController.h"
 #include "tests/people/CharacterTest.h"
 #include "tests/people/FixturePhysics.h"
 
 namespace {
-
-class TestCustomers : public Component, public ThiefSourceLink {
-    PLUMBURY_COMPONENT(TestCustomers, Component)
-public:
-    Handle<GameObject> thief;
-    Transform* CurrentThief() const override { return thief ? &thief->transform : nullptr; }
-
-protected:
-    void Awake() override {
-        if (GameManager* gm = GameManager::instance.Get())
-            gm->customerManagerInstance = Handle<CustomerManager>::FromId(Id());
-    }
-};
-
-class TestRadar : public Component, public RadarLink {
-    PLUMBURY_COMPONENT(TestRadar, Component)
-public:
-    Handle<GameObject> tracking;
-    void StartTracking(Transform& target) override { tracking = Handle<GameObject>(&target.gameObject()); }
-};
 
 class TestHats : public Component, public HatPreferenceLink {
     PLUMBURY_COMPONENT(TestHats, Component)
@@ -106,13 +88,13 @@ TEST_F(ModesTest, InMapModeTheVanHidesTheStackAndPaysMapCoinsAShareOfTheCheapest
 // ---------------------------------------------------------------- Thief chase
 
 TEST_F(ModesTest, AChaseStopsMatWorkAndACatchStopsFiveUnitsShortThenEndsAfterTheFreeze) {
-    auto* customers = mart->Add("CustomerManager")->AddComponent<TestCustomers>();
+    auto* customers = mart->Add("CustomerManager")->AddComponent<CustomerManager>();
     GameObject* thief = mart->Add("Thief");
     thief->transform.SetPosition({-12, 0, 0});
-    customers->thief = Handle<GameObject>(thief);
-    auto* radar = mart->Add("ThiefRadar")->AddComponent<TestRadar>();
+    customers->thiefTemp = Handle<GameObject>(thief);
+    auto* radar = mart->Add("ThiefRadar")->AddComponent<ThiefRadarController>();
     radar->gameObject().SetActive(false);
-    P().Chase().thiefRadarInstance = Handle<Component>(radar);
+    P().Chase().thiefRadarInstance = Handle<ThiefRadarController>(radar);
     TestUnlockMat* mat = mart->AddUnlockMat("Unlock", {8, 0, 0}, 100);
     mart->Open();
     P().Wallet().cashAmount = 1000;
@@ -121,7 +103,7 @@ TEST_F(ModesTest, AChaseStopsMatWorkAndACatchStopsFiveUnitsShortThenEndsAfterThe
     mart->StepSeconds(0.3);
     EXPECT_TRUE(P().isChasingThiefMode);
     EXPECT_TRUE(radar->gameObject().ActiveSelf());
-    EXPECT_EQ(radar->tracking.Id(), thief->Id());
+    EXPECT_EQ(radar->thiefTransform.Id(), thief->Id());
     EXPECT_EQ(P().Chase().netTransform->transform.LocalScale(), Vec3::One());
     EXPECT_TRUE(P().Chase().dottedIndicatorObj->ActiveSelf());
     EXPECT_FLOAT_EQ(mart->stack->transform.LocalPosition().y, -100);

@@ -36,7 +36,6 @@
 #include "game/stations/MatOutputController.h"
 #include "game/goods/MyObjectController.h"
 #include "game/goods/MyObjectManager.h"
-#include "game/stations/StoreLinks.h"
 #include "tests/mart/AppTestEnv.h"
 
 namespace storetest {
