@@ -299,6 +299,15 @@ GameObject* GameManager::GetPooledCommUIObject(CommUItype type) {
     return pool->GetPooledCommUIObject(*original, type);
 }
 
+void GameManager::PlayPooledParticleAt(Particletype type, Vec3 position) {
+    GameManager* gm = instance.Get();
+    ParticleSystem* ps = gm ? gm->GetPooledParticleSystem(type) : nullptr;
+    if (!ps) return;
+    ps->transform().SetPosition(position);
+    ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+    ps->Play();
+}
+
 ParticleSystem* GameManager::GetPooledParticleSystem(Particletype type) {
     const auto index = static_cast<size_t>(type);
     const ParticleSystem* original = index < particleList.size() ? particleList[index].Get() : nullptr;

@@ -159,6 +159,8 @@ public:
     }
     // The caller places and plays it.
     ParticleSystem* GetPooledParticleSystem(Particletype type);
+    // A pooled effect of that kind played afresh at `position`; nothing when the mart has none.
+    static void PlayPooledParticleAt(Particletype type, Vec3 position);
     GameObject* GetPooledObjectObject(MyObjectType type);
     template <class Goods = MyObjectController>
     Goods* GetPooledObject(MyObjectType type) {

@@ -9,7 +9,7 @@
 #include "platform/core/Math.h"
 
 // The 3D city map (Map3DController, on the map template).
-// Goes when the 3D map is built (issue 25).
+// Goes when the 3D map is built.
 class MartMapLink {
 public:
     virtual ~MartMapLink() = default;

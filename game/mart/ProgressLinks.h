@@ -16,14 +16,14 @@ class GameObject;
 class Transform;
 
 // The van to the next mart (MatNextStore).
-// Goes when the van is built (issue 18).
+// Goes when the van is built.
 class NextMartVanLink {
 public:
     virtual ~NextMartVanLink() = default;
 };
 
 // A store tile (StoreTileController).
-// Goes when the store tiles are built (issue 18).
+// Goes when the store tiles are built.
 class StoreTileLink {
 public:
     virtual ~StoreTileLink() = default;

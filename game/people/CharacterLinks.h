@@ -9,14 +9,14 @@
 
 // The hat and skin managers (HatManager, SkinManager), app-wide: they put the chosen hat or skin on the
 // character's meshes.
-// Goes when the hats and skins are built (issue 26).
+// Goes when the hats and skins are built.
 class HatPreferenceLink {
 public:
     virtual ~HatPreferenceLink() = default;
     virtual void AssignHatPreference(GameObject& hatMesh) = 0;
 };
 
-// Goes when the hats and skins are built (issue 26).
+// Goes when the hats and skins are built.
 class SkinPreferenceLink {
 public:
     virtual ~SkinPreferenceLink() = default;

@@ -432,22 +432,8 @@ void FactoryController::TurnOffArrow() {
 
 // ---------------------------------------------------------------- Effects
 
-void FactoryController::PlayConfetti() {
-    GameManager* gm = GameManager::instance.Get();
-    ParticleSystem* ps = gm ? gm->GetPooledParticleSystem(Particletype::Confetti) : nullptr;
-    if (!ps) return;
-    ps->transform().SetPosition(transform().Position());
-    ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
-    ps->Play();
-}
+void FactoryController::PlayConfetti() { GameManager::PlayPooledParticleAt(Particletype::Confetti, transform().Position()); }
 
-void FactoryController::PlaySmokePuff() {
-    GameManager* gm = GameManager::instance.Get();
-    ParticleSystem* ps = gm ? gm->GetPooledParticleSystem(Particletype::Big) : nullptr;
-    if (!ps) return;
-    ps->transform().SetPosition(transform().Position());
-    ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
-    ps->Play();
-}
+void FactoryController::PlaySmokePuff() { GameManager::PlayPooledParticleAt(Particletype::Big, transform().Position()); }
 
 void FactoryController::PlayUpgradeSFX() { SoundManager::PlayFactoryUpgradeSfx(transform().Position()); }

@@ -340,14 +340,7 @@ void ShelfController::TurnOffArrow() {
 
 // ---------------------------------------------------------------- Upgrade effects
 
-void ShelfController::PlayConfetti() {
-    GameManager* gm = GameManager::instance.Get();
-    ParticleSystem* ps = gm ? gm->GetPooledParticleSystem(Particletype::Confetti) : nullptr;
-    if (!ps) return;
-    ps->transform().SetPosition(transform().Position());
-    ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
-    ps->Play();
-}
+void ShelfController::PlayConfetti() { GameManager::PlayPooledParticleAt(Particletype::Confetti, transform().Position()); }
 
 void ShelfController::PlayUpgradeSFX() {
     GameManager* gm = GameManager::instance.Get();
