@@ -47,11 +47,6 @@ bool FactoryAutoProduceController::ValidateSetUp() {
         Log::Error(who + "currentInputAndOutputLimit must be above 0, not " + std::to_string(currentInputAndOutputLimit));
         ok = false;
     }
-    // The mat numbers its places only when it is created, after this check.
-    if (const MatOutputController* mat = matOutputInstance.Get(); mat && mat->GetComponentsInChildren<SlotOutputController>().empty()) {
-        Log::Error(who + "its output mat has no output places");
-        ok = false;
-    }
     return ok;
 }
 

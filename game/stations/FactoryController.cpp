@@ -96,6 +96,10 @@ bool FactoryController::ValidateSetUp() {
     if (!matOutputInstance) {
         Log::Error(who + "no MatOutputController among its children");
         ok = false;
+    } else if (matOutputInstance->GetComponentsInChildren<SlotOutputController>().empty()) {
+        // The mat numbers its places only when it is created, after this check.
+        Log::Error(who + "its output mat has no output places");
+        ok = false;
     }
     return ok;
 }

@@ -83,11 +83,6 @@ bool FactoryInputProduceController::ValidateSetUp() {
             ok = false;
         }
     }
-    // The mat numbers its places only when it is created, after this check.
-    if (const MatOutputController* mat = matOutputInstance.Get(); mat && mat->GetComponentsInChildren<SlotOutputController>().empty()) {
-        Log::Error(who + "its output mat has no output places");
-        ok = false;
-    }
     return ok;
 }
 
