@@ -64,3 +64,11 @@ PLUMBURY_ENUM_NAMES(UpgradeType, "SpeedUpgrade", "CarryUpgrade");
 enum class FactoryType { Plant, Machine, Animal };
 PLUMBURY_ENUM_NAMES(FactoryType, "Plant", "Machine", "Animal");
 
+// Rewards of rolling-offer steps and daily checkpoints; ExtraCashFormula scales the cheapest open unlock mat.
+enum class RORewardType {
+    ExtraCashFormula, FixedCash, Coupon, Booster_Player, Booster_Worker, Booster_Machine, Booster_Revenue,
+    Booster_Customer, GoldBar
+};
+PLUMBURY_ENUM_NAMES(RORewardType, "ExtraCashFormula", "FixedCash", "Coupon", "Booster_Player", "Booster_Worker",
+                    "Booster_Machine", "Booster_Revenue", "Booster_Customer", "GoldBar");
+
