@@ -53,6 +53,9 @@ private:
     static void LookAtPlayer(const PlayerHumanController& player, Sight& sight);
     static void LookAround(Engine& engine, Sight& sight);
 
+    // Taps the claim, OK or close button of a screen that covers the play; true when it did.
+    bool DismissScreen(Engine& engine);
+
     // Deciding
     Task Choose(const Sight& sight, double now);
     bool StillWorthIt(const Sight& sight, double now);
@@ -76,7 +79,10 @@ private:
     bool stoppedAtVan_ = false;
     double lastOpenMatAt_ = 0;
     bool sawAMat_ = false;
-    std::map<uint32_t, double> avoidUntil_;  // targets given up on, by object id, until that time
+    std::map<uint32_t, double> avoidUntil_;
+    std::map<uint32_t, double> tappedAt_;  // screen buttons tapped, by object id
+    static constexpr double kRetapAfter = 5;
+    static constexpr int kScreenFinger = 1;  // targets given up on, by object id, until that time
 
     // Finger state
     bool fingerDown_ = false;

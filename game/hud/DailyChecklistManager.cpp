@@ -6,6 +6,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 PLUMBURY_REGISTER_COMPONENT(DailyChecklistManager)
 
@@ -16,6 +17,7 @@ void DailyChecklistManager::Fields(FieldVisitor& v) {
     v("easyList", easyList);
     v("mediumList", mediumList);
     v("hardList", hardList);
+    v("rowSpacing", rowSpacing);
 }
 
 void DailyChecklistManager::RegisterMethods(MethodTable& t) {
@@ -41,6 +43,8 @@ void DailyChecklistManager::Awake() {
         }
         GameObject* made = Instantiate(original->gameObject(), parent);
         if (!made) continue;
+        if (auto* rect = made->GetComponent<RectTransform>())
+            rect->SetAnchoredPosition({0, -rowSpacing * static_cast<float>(rows_.size())});
         made->SetActive(true);
         rows_.emplace_back(made->GetComponent<DailyChecklistHolder>());
     }

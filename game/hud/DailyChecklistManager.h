@@ -23,6 +23,7 @@ public:
     std::vector<Handle<DailyChecklistHolder>> hardList;
     std::vector<int> indexList;
     int randomIndex = 0;
+    float rowSpacing = 140;  // the rows stack down from the top of contentTransform (editor data)
 
     void Fields(FieldVisitor& v) override;
     static void RegisterMethods(MethodTable& t);

@@ -49,9 +49,11 @@ void UpdateScreenController::RegisterMethods(MethodTable& t) {
 
 void UpdateScreenController::Awake() {
     if (placementID.empty()) placementID = kDefaultPlacement;
+    // Worked out at creation, so a claim in the screen's first frame already pays the right amount.
+    PrepareReward();
 }
 
-void UpdateScreenController::Start() {
+void UpdateScreenController::PrepareReward() {
     GameManager* gm = GameManager::instance.Get();
     const int scene = gm ? gm->sceneIndex : 0;
     const auto has = [scene](const auto& list) { return scene >= 0 && scene < static_cast<int>(list.size()); };

@@ -58,10 +58,11 @@ public:
 
 protected:
     void Awake() override;
-    void Start() override;
     void OnEnable() override;
 
 private:
+    // The amount by kind and mart, the title and the double button's icon.
+    void PrepareReward();
     // Pays through the wallet (which saves at once), sets the one-time flag, then closes for good.
     void PayAndClose(int amount);
 
