@@ -190,6 +190,10 @@ TEST_F(PopUpsTest, TheSocialPopUpPaysEachPageOnceAtTheFirstPress) {
     ASSERT_GT(amount, 0);
     EXPECT_EQ(Text(*social, "Discord/Cash/Amount"), std::to_string(2 * amount));
     EXPECT_EQ(Text(*social, "Instagram/Cash/Amount"), std::to_string(amount));
+    // The welcome screen came after it, on top: taken first.
+    ASSERT_NE(Welcome(), nullptr);
+    mart->Tap(Child(*Welcome(), "ClaimButton"));
+    engine->Step();
     const int cash = Player().GetCashAmount();
     mart->Tap(Child(*social, "Discord"));
     EXPECT_EQ(Player().GetCashAmount(), cash + 2 * amount) << "paid at the press";
