@@ -12,6 +12,8 @@
 #include "game/hud/PurchaseResultScreen.h"
 #include "game/hud/SettingMenuController.h"
 #include "game/hud/SocialMenuController.h"
+#include "game/hud/StatsMenuController.h"
+#include "game/stations/MatCar.h"
 #include "game/hud/UpdateScreenController.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/SoundManager.h"
@@ -437,5 +439,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpgradeBadgeTest,
                          ::testing::Values(BadgeCase{"BothAbsent", -1, -1, false}, BadgeCase{"BothSeen", 1, 1, false},
                                            BadgeCase{"FactoryUnseen", 0, 1, true}, BadgeCase{"WorkerUnseen", -1, 0, true}),
                          [](const ::testing::TestParamInfo<BadgeCase>& info) { return info.param.name; });
+
+TEST_F(PopUpsTest, APhoneOrderMenuTheHudForgetsIsReplacedNotPiledUp) {
+    // Guards against every completed or expired order leaving its menu in the scene, and against the main
+    // buttons staying hidden when the location menu cannot open.
+    Open("Store1", 1);
+    GameObject* prefab = engine->CreateObject("PhoneMenuTemplate");
+    prefab->SetActive(false);
+    prefab->AddComponent<RectTransform>();
+    mart->hub->phoneOrderMenuPrefab = Handle<GameObject>(prefab);
+    GameObject* holder = engine->CreateObject("PhoneHolder");
+    mart->hub->phoneOrderHolderObj = Handle<GameObject>(holder);
+    auto* car = engine->CreateObject("Car")->AddComponent<MatCar>();
+    GameObject& masterButtons = mart->Hud("MasterButtons");
+
+    GameObject* first = mart->hub->ShowPhoneOrderMenu(*car);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->ActiveSelf());
+    EXPECT_FALSE(masterButtons.ActiveSelf());
+    EXPECT_EQ(mart->hub->ShowPhoneOrderMenu(*car), first) << "shown again, not made again";
+    mart->hub->CompletePhoneOrder();
+    EXPECT_FALSE(holder->ActiveSelf());
+    EXPECT_TRUE(masterButtons.ActiveSelf());
+    EXPECT_FALSE(mart->hub->phoneOrderMenu.instance);
+    Handle<GameObject> forgotten(first);
+    GameObject* second = mart->hub->ShowPhoneOrderMenu(*car);
+    ASSERT_NE(second, nullptr);
+    engine->Step();
+    EXPECT_FALSE(forgotten) << "the forgotten menu goes once a fresh one exists";
+    mart->hub->PhoneOrderExpired();
+    EXPECT_FALSE(second->ActiveSelf());
+    EXPECT_TRUE(masterButtons.ActiveSelf());
+
+    // No order in this mart: the location menu, which has no content here; the main buttons come back.
+    mart->hub->TurnOnPhoneMenuButton();
+    EXPECT_TRUE(holder->ActiveSelf());
+    mart->hub->OnPressPhoneOrderButton();
+    EXPECT_TRUE(masterButtons.ActiveSelf());
+}
+
+TEST_F(PopUpsTest, TheStatsPanelWritesTheMartsTotals) {
+    // Guards against the panel's three lines losing their wording.
+    Open("Store1", 1);
+    GameObject* panel = engine->CreateObject("Stats");
+    auto* stats = panel->AddComponent<StatsMenuController>();
+    Label* lines[3];
+    for (int i = 0; i < 3; ++i) lines[i] = engine->CreateObject("Line" + std::to_string(i), panel)->AddComponent<Label>();
+    stats->totalSalesTMP = Handle<Label>(lines[0]);
+    stats->customerVisitedTMP = Handle<Label>(lines[1]);
+    stats->itemsSoldTMP = Handle<Label>(lines[2]);
+    stats->UpdateStats();
+    EXPECT_EQ(lines[0]->text, "Total Store Sales: 0");
+    EXPECT_EQ(lines[1]->text, "Total Customer Visited: 0");
+    EXPECT_EQ(lines[2]->text, "Total number of items sold: 0");
+    stats->OnPressBackButton();
+    EXPECT_FALSE(panel->ActiveSelf());
+}
 
 }  // namespace
