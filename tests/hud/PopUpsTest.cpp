@@ -385,15 +385,31 @@ TEST_F(PopUpsTest, TheHintAndBoosterInfoCloseForGoodAndOpenAfreshNextTime) {
     EXPECT_FALSE(mart->hub->infoFromInfoButton.instance);
 }
 
-TEST_F(PopUpsTest, TheTestCashButtonPaysOnlyInTestMode) {
-    // Guards against the +1000 test button paying outside the test mode.
+TEST_F(PopUpsTest, TheTestHudShowsOnlyInTestModeAndItsCashButtonPaysOnlyThere) {
+    // Guards against the test buttons on a player's HUD, and the +1000 button paying outside the test mode.
     Open("Store1", 1);
+    EXPECT_FALSE(mart->Hud("TestMode/ABHolder").ActiveSelf());
     const int cash = Player().GetCashAmount();
     mart->hub->OnPressCashButton();
     EXPECT_EQ(Player().GetCashAmount(), cash);
+
     Prefs::Instance().SetFlag("ABMode", true);
-    mart->hub->OnPressCashButton();
+    env.Relaunch();
+    Open("Store1", 1);
+    for (const char* w : {"TestMode/ABHolder", "TestMode/AB2Button", "TestMode/ABStatus", "TestMode/AB2Status"})
+        EXPECT_TRUE(mart->Hud(w).ActiveSelf()) << w;
+    mart->Tap(mart->Hud("TestMode/ABHolder/CashButton"));
     EXPECT_EQ(Player().GetCashAmount(), cash + 1000);
+    mart->hub->ChangeABToRestartYourGame();
+    EXPECT_EQ(Text(mart->hub->gameObject(), "TestMode/ABStatus"), "Relaunch Game to Test");
+}
+
+TEST_F(PopUpsTest, TheHudsInfoButtonOpensTheBoosterInfo) {
+    // Guards against the info button on the HUD not reaching the hub's router.
+    Open("Store1", 1);
+    mart->Tap(mart->Hud("BoosterInfoButton"));
+    engine->Step();
+    EXPECT_TRUE(mart->hub->infoFromInfoButton.instance);
 }
 
 TEST_F(PopUpsTest, TheTipsButtonKeepsEachPlaceOnceAndHidesWhenNoneIsLeft) {
