@@ -3,7 +3,8 @@
 // screen (the open unlock mat and what it still asks, the shelves running low, the plots and machines
 // holding goods, the cash on the desks and on the floor, the customers queueing, the stack on the
 // character's back, the cash on the HUD) and acts the way a player acts: a finger on the on-screen
-// joystick, pressed, dragged and lifted through the UI's pointer events. It never calls into the rules.
+// joystick, pressed, dragged and lifted through the UI's pointer events, and a second finger's tap on
+// the claim, OK or close button of a screen that covers the play. It never calls into the rules.
 //
 // Deterministic: what it does depends only on the world it sees and its seed. Call BeforeFrame once
 // before every fixed engine step.
