@@ -13,6 +13,8 @@
 #include "game/mart/SoundManager.h"
 #include "game/mart/TimeManager.h"
 #include "game/offers/BoosterAdsController.h"
+#include "game/offers/RollingOfferManager.h"
+#include "game/offers/ShopMenuController.h"
 #include "game/people/CameraController.h"
 #include "game/people/Joystick.h"
 #include "game/people/PlayerHumanController.h"
@@ -560,6 +562,7 @@ void CanvasManager::OnShowCallShowMenu(GameObject& menu) {
 
 void CanvasManager::OnShowShop(GameObject& menu) {
     OnShowCallShowMenu(menu);
+    if (auto* shop = menu.GetComponent<ShopMenuController>()) shop->UpdatePrice();
     UpdateShopMenuNotifButton();
 }
 
@@ -914,3 +917,11 @@ CashTMPController* CanvasManager::GetPooledCouponTMP() { return PooledText(coupo
 CashImageController* CanvasManager::GetPooledCashImage() { return PooledIcon(cashImageList, cashImagePrefab); }
 
 CashImageController* CanvasManager::GetPooledCouponImage() { return PooledIcon(couponImageList, couponImagePrefab); }
+
+// ================================================================ Rolling offer
+
+void CanvasManager::UnlockNextRollingOffer() {
+    GameObject* panel = rollingOfferInstance.instance.Get();
+    if (RollingOfferManager* chain = panel ? panel->GetComponent<RollingOfferManager>() : nullptr) chain->UnlockNextOffer();
+    else Log::Error("CanvasManager: no rolling-offer panel to move on to its next step");
+}

@@ -286,6 +286,10 @@ public:
     float GetMachineBoosterTimer() const;
     void CheckABMode();
 
+    // ---------------------------------------------------------------- Rolling offer
+    // A step of the chain paid out: the panel moves on to the next one.
+    void UnlockNextRollingOffer();
+
 protected:
     void Awake() override;
     void Start() override;
