@@ -83,9 +83,12 @@ void RollingOfferHolder::Start() {
             continue;
         }
         if (!IsCash(type)) continue;
-        const int base = type == RORewardType::ExtraCashFormula && pm ? pm->GetCurrentMinimumMatActivateCost() : 0;
+        // The extra-cash amount is the player's (it never falls for them); a mart without one pays nobody.
+        const int base = type == RORewardType::ExtraCashFormula && pm && Player() ? pm->GetCurrentMinimumMatActivateCost() : 0;
         cashRewardAmount = CashFor(type, rewardAmount[i], base);
-        if (Image* icon = cashImage.Get(); icon && gm) icon->SetSprite(gm->GetCashIcon(cashRewardAmount).address);
+        // Marts without cash icons keep the template's icon.
+        if (Image* icon = cashImage.Get(); icon && gm && !gm->cashIconList.empty())
+            icon->SetSprite(gm->GetCashIcon(cashRewardAmount).address);
         if (Label* l = cashRewardTMP.Get()) l->SetText(std::to_string(cashRewardAmount));
     }
 }

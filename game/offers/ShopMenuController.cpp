@@ -279,7 +279,9 @@ void ShopMenuController::UpdateLimitAds() {
 void ShopMenuController::UpdateExtraCashAmount() {
     extraCashAmount = ExtraCashFor(ExtraCashBase(), currentAdsLimit, adsLimit);
     GameManager* gm = GameManager::instance.Get();
-    if (Image* icon = extraCashImage.Get(); icon && gm) icon->SetSprite(gm->GetCashIcon(extraCashAmount).address);
+    // Marts without cash icons keep the template's icon.
+    if (Image* icon = extraCashImage.Get(); icon && gm && !gm->cashIconList.empty())
+        icon->SetSprite(gm->GetCashIcon(extraCashAmount).address);
     if (Label* l = extraCashRVAmountTMP.Get()) l->SetText(std::to_string(extraCashAmount));
 }
 
