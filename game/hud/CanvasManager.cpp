@@ -194,6 +194,7 @@ void CanvasManager::RegisterMethods(MethodTable& t) {
     t.Bind("OnPressEventHalButton", &CanvasManager::OnPressEventHalButton);
     t.Bind("OnPressManageMenuButton", &CanvasManager::OnPressManageMenuButton);
     t.Bind("OnPressROButton", &CanvasManager::OnPressROButton);
+    t.Bind("OnPressABMenuButton", &CanvasManager::OnPressABMenuButton);
     t.Bind("OnPressHatButton", &CanvasManager::OnPressHatButton);
     t.Bind("OnPressCouponOrCashButton", &CanvasManager::OnPressCouponOrCashButton);
     t.Bind("OnPressPauseButton", &CanvasManager::OnPressPauseButton);
@@ -924,4 +925,15 @@ void CanvasManager::UnlockNextRollingOffer() {
     GameObject* panel = rollingOfferInstance.instance.Get();
     if (RollingOfferManager* chain = panel ? panel->GetComponent<RollingOfferManager>() : nullptr) chain->UnlockNextOffer();
     else Log::Error("CanvasManager: no rolling-offer panel to move on to its next step");
+}
+
+// ================================================================ Test mode
+
+void CanvasManager::OnPressABMenuButton() {
+    SoundManager::PlayTapSfx();
+    OpenOneShot(&CanvasManager::abMenu, abMenuAddressable, "test menu");
+}
+
+void CanvasManager::OnPressABEventMartsButton() {
+    OpenOneShot(&CanvasManager::abEventMarts, abEventMartsAddressable, "event-mart panel");
 }
