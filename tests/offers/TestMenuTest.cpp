@@ -94,6 +94,27 @@ TEST_F(TestMenuTest, TheCloseButtonRemovesTheMenu) {
     EXPECT_FALSE(obj.Get());
 }
 
+TEST_F(TestMenuTest, TheHudsButtonOpensTheMenuWhoseGroupsWriteTheirOwnValue) {
+    // Guards against a group's buttons writing another group's preference, and a menu that opens twice.
+    Log::ClearKept();
+    mart->hub->OnPressABMenuButton();
+    mart->hub->OnPressABMenuButton();
+    engine.StepUntil([&] { return mart->hub->abMenu.instance.Get() != nullptr; }, 30);
+    GameObject* opened = mart->hub->abMenu.instance.Get();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(mart->hub->belowCashHUDTransform->GetComponentsInChildren<ABValueButton>(true).size(),
+              opened->GetComponentsInChildren<ABValueButton>(true).size());
+    Transform* value = opened->transform.Find("Groups/ABNoTouch/Value1");
+    ASSERT_NE(value, nullptr);
+    value->gameObject().GetComponent<ABValueButton>()->OnPress();
+    EXPECT_EQ(Prefs::Instance().GetInt("ABNoTouch", 0), 1);
+    EXPECT_EQ(Prefs::Instance().GetInt("AB3DMap", 0), 0);
+    opened->GetComponent<ABMenuController>()->OnPressCloseButton();
+    engine.Step();
+    EXPECT_FALSE(mart->hub->abMenu.instance.Get());
+    EXPECT_TRUE(Log::ErrorLines().empty()) << Log::ErrorLines().front();
+}
+
 struct CheaperCase {
     const char* name;
     AB3DMap map;
