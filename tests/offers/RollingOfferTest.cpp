@@ -200,6 +200,21 @@ TEST_F(RollingOfferTest, ThePanelOfAnotherMartOpensOnTheNextUnclaimedStep) {
     EXPECT_NEAR(chain.scrollRect->VerticalNormalizedPosition(), 10.0f / 13.0f, 1e-3);
 }
 
+TEST_F(RollingOfferTest, ThePanelClosedDuringAClaimReopensOnTheNextStep) {
+    // Guards against a panel reopened in the same mart still waiting on the step it already paid.
+    RollingOfferManager& chain = Open();
+    Step(chain, 0).OnPressClaimFreeButton();
+    chain.OnPressCloseButton();
+    mart->StepSeconds(2);
+    mart->hub->OnPressROButton();
+    engine.Step();
+    EXPECT_EQ(&chain.gameObject(), mart->hub->rollingOfferInstance.instance.Get());
+    EXPECT_EQ(chain.currentIndex, 1);
+    EXPECT_TRUE(chain.CanClaim(Step(chain, 1)));
+    mart->StepSeconds(1.5);
+    EXPECT_FALSE(Step(chain, 1).IsLocked());
+}
+
 TEST_F(RollingOfferTest, TheLastClaimStoresTheStepCountAndNothingPaysAfterIt) {
     // Guards against the step after the last being looked up (out of range), a stray reward paying again,
     // and the HUD entry staying once the chain is done.
