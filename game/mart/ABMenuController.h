@@ -26,7 +26,7 @@ public:
     void OnPressTurnOffHUD();
     void OnPressResetDailySpins();
     void OnPressResetRollingOffer();
-    // Deletes the current mart's files for good (Part of the save orchestration).
+    // Deletes the current mart's files for good: no cached copy, backup or later save brings them back.
     void OnPressDeleteMartSaveFile();
     void OnPressAddDay();
     void LoadLoadingScene();
