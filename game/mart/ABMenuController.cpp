@@ -76,9 +76,15 @@ void ABMenuController::OnPressEventMartsButton() {
     if (CanvasManager* hud = Hud()) hud->OnPressABEventMartsButton();
 }
 
-void ABMenuController::OnPressResetDailySpins() { Prefs::Instance().SetFlag("ResetDailySpin", true); }
+void ABMenuController::OnPressResetDailySpins() {
+    if (Refused("a new day of spins")) return;
+    Prefs::Instance().SetFlag("ResetDailySpin", true);
+}
 
-void ABMenuController::OnPressResetRollingOffer() { Prefs::Instance().SetInt("RollingOfferIndex_2", 0); }
+void ABMenuController::OnPressResetRollingOffer() {
+    if (Refused("claiming the rolling offer again")) return;
+    Prefs::Instance().SetInt("RollingOfferIndex_2", 0);
+}
 
 void ABMenuController::OnPressDeleteMartSaveFile() {
     GameManager* gm = Mart();
@@ -87,6 +93,7 @@ void ABMenuController::OnPressDeleteMartSaveFile() {
 }
 
 void ABMenuController::OnPressAddDay() {
+    if (Refused("an extra day of gifts")) return;
     if (GameManager* gm = Mart()) ++gm->extraDay;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The test menu of the test mode ("ABMode"): forcing the A/B values for the next start, hiding the HUD,
-// deleting the current mart's saves, the rolling-offer and daily-spin resets, an extra day, and the
-// cheats (cash, every mart unlocked, the event-mart panel). The cheats work only in builds made for
-// testing (PLUMBURY_TEST_CHEATS); in a shipped game the test password opens the menu without them.
+// deleting the current mart's saves, and the cheats (cash, every mart unlocked, the event-mart panel, the
+// rolling-offer and daily-spin resets, an extra day). The cheats work only in builds made for testing
+// (PLUMBURY_TEST_CHEATS); in a shipped game the test password opens the menu without them.
 
 #include <string>
 
@@ -24,11 +24,8 @@ public:
     // A/B values: stored for the next start (read there only while "ABMode" is on).
     void OnPressABButton(int index);
     void OnPressTurnOffHUD();
-    void OnPressResetDailySpins();
-    void OnPressResetRollingOffer();
     // Deletes the current mart's files for good: no cached copy, backup or later save brings them back.
     void OnPressDeleteMartSaveFile();
-    void OnPressAddDay();
     void LoadLoadingScene();
     void OnPressCloseButton();
     void OnPressActivateAllBoosterButton() {}
@@ -37,6 +34,9 @@ public:
     void OnPressCashButton();
     void OnPressUnlockAllMarts();
     void OnPressEventMartsButton();
+    void OnPressResetDailySpins();
+    void OnPressResetRollingOffer();
+    void OnPressAddDay();  // read by the shop's daily reset
     static bool CheatsAllowed() { return kCheatsBuilt; }
 
 private:

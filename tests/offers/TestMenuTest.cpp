@@ -64,15 +64,16 @@ TEST_F(TestMenuTest, TheCheatsWorkOnlyInBuildsMadeForTesting) {
     }
 }
 
-TEST_F(TestMenuTest, TheResetsAndTheExtraDayReachTheFeaturesThatReadThem) {
-    // Guards against an extra day that the shop's daily reset does not see, and resets that miss their
-    // preference.
+TEST_F(TestMenuTest, TheResetsAndTheExtraDayReachTheFeaturesThatReadThemInTestBuildsOnly) {
+    // Guards against an extra day that the shop's daily reset does not see, resets that miss their
+    // preference, and any of them handing out gifts again in the shipped game.
+    const bool cheats = ABMenuController::CheatsAllowed();
     mart->SetExtraCashBase(1000);
     Prefs::Instance().SetInt(RollingOfferManager::kIndexPref, 7);
     menu->OnPressResetRollingOffer();
     menu->OnPressResetDailySpins();
-    EXPECT_EQ(Prefs::Instance().GetInt(RollingOfferManager::kIndexPref, -1), 0);
-    EXPECT_TRUE(Prefs::Instance().GetFlag("ResetDailySpin", false));
+    EXPECT_EQ(Prefs::Instance().GetInt(RollingOfferManager::kIndexPref, -1), cheats ? 0 : 7);
+    EXPECT_EQ(Prefs::Instance().GetFlag("ResetDailySpin", false), cheats);
 
     mart->hub->OnPressShopMenuButton();
     engine.StepUntil([&] { return mart->hub->shopMenuInstance.instance.Get() != nullptr; }, 30);
@@ -81,9 +82,9 @@ TEST_F(TestMenuTest, TheResetsAndTheExtraDayReachTheFeaturesThatReadThem) {
     shop->OnPressFreeGiftButton();
     ASSERT_TRUE(shop->hasClaimedFreeGift);
     menu->OnPressAddDay();
-    EXPECT_EQ(mart->gm->extraDay, 1);
+    EXPECT_EQ(mart->gm->extraDay, cheats ? 1 : 0);
     shop->UpdatePrice();
-    EXPECT_FALSE(shop->hasClaimedFreeGift);
+    EXPECT_EQ(shop->hasClaimedFreeGift, !cheats);
 }
 
 TEST_F(TestMenuTest, TheCloseButtonRemovesTheMenu) {
