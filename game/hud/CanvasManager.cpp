@@ -9,6 +9,7 @@
 #include "game/hud/PurchaseResultScreen.h"
 #include "game/hud/SettingMenuController.h"
 #include "game/hud/UpdateScreenController.h"
+#include "game/mart/ABMenuController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/MyVantor.h"
@@ -16,6 +17,8 @@
 #include "game/mart/SoundManager.h"
 #include "game/mart/TimeManager.h"
 #include "game/offers/BoosterAdsController.h"
+#include "game/offers/RollingOfferManager.h"
+#include "game/offers/ShopMenuController.h"
 #include "game/people/CameraController.h"
 #include "game/people/Joystick.h"
 #include "game/people/CustomerManager.h"
@@ -198,6 +201,7 @@ void CanvasManager::RegisterMethods(MethodTable& t) {
     t.Bind("OnPressEventHalButton", &CanvasManager::OnPressEventHalButton);
     t.Bind("OnPressManageMenuButton", &CanvasManager::OnPressManageMenuButton);
     t.Bind("OnPressROButton", &CanvasManager::OnPressROButton);
+    t.Bind("OnPressABMenuButton", &CanvasManager::OnPressABMenuButton);
     t.Bind("OnPressHatButton", &CanvasManager::OnPressHatButton);
     t.Bind("OnPressCouponOrCashButton", &CanvasManager::OnPressCouponOrCashButton);
     t.Bind("OnPressPauseButton", &CanvasManager::OnPressPauseButton);
@@ -210,7 +214,6 @@ void CanvasManager::RegisterMethods(MethodTable& t) {
     t.Bind("UpdatePhoneButtonNotif", &CanvasManager::UpdatePhoneButtonNotif);
     t.Bind("OnPressBackFromLocationMenuButton", &CanvasManager::OnPressBackFromLocationMenuButton);
     t.Bind("OnPressTipButton", &CanvasManager::OnPressTipButton);
-    t.Bind("OnPressABButton", &CanvasManager::OnPressABButton);
     t.Bind("OnPressAB2Button", &CanvasManager::OnPressAB2Button);
     t.Bind("OnPressCashButton", &CanvasManager::OnPressCashButton);
 }
@@ -581,6 +584,7 @@ void CanvasManager::OnShowSettings(GameObject& menu) {
 
 void CanvasManager::OnShowShop(GameObject& menu) {
     OnShowCallShowMenu(menu);
+    if (auto* shop = menu.GetComponent<ShopMenuController>()) shop->UpdatePrice();
     UpdateShopMenuNotifButton();
 }
 
@@ -1099,17 +1103,10 @@ void CanvasManager::OnPressTipButton() {
     if (first && rig) rig->ImmediateHighlightFor(first->transform);
 }
 
-void CanvasManager::OnPressABButton() {
-    SoundManager::PlayTapSfx();
-    OpenOneShot(&CanvasManager::abMenu, abMenuAddressable, "test");
-}
-
 void CanvasManager::OnPressAB2Button() {
     SoundManager::PlayTapSfx();
     OpenOneShot(&CanvasManager::ab2Menu, ab2MenuAddressable, "second test");
 }
-
-void CanvasManager::ShowABEventMart() { OpenOneShot(&CanvasManager::abEventMarts, abEventMartsAddressable, "event-mart test"); }
 
 void CanvasManager::ChangeABToRestartYourGame() {
     for (const auto* h : {&abTMP, &ab2TMP})
@@ -1123,7 +1120,31 @@ void CanvasManager::UpdateABInfoWithoutRestart() {
 
 void CanvasManager::OnPressCashButton() {
     SoundManager::PlayTapSfx();
-    // The button is only on screen in test mode; a call by name outside it gives nothing.
+    // The button is only on screen in test mode; a call by name outside it gives nothing, and a shipped
+    // build has no cheats at all.
     if (!Prefs::Instance().GetFlag("ABMode", false)) return;
+    if (!ABMenuController::CheatsAllowed()) {
+        Log::Warning("CanvasManager: the test cash button works only in builds made for testing");
+        return;
+    }
     if (PlayerHumanController* player = Player()) player->GiveExtraCash(kTestCash, 0);
+}
+
+// ================================================================ Rolling offer
+
+void CanvasManager::UnlockNextRollingOffer() {
+    GameObject* panel = rollingOfferInstance.instance.Get();
+    if (RollingOfferManager* chain = panel ? panel->GetComponent<RollingOfferManager>() : nullptr) chain->UnlockNextOffer();
+    else Log::Error("CanvasManager: no rolling-offer panel to move on to its next step");
+}
+
+// ================================================================ Test mode
+
+void CanvasManager::OnPressABMenuButton() {
+    SoundManager::PlayTapSfx();
+    OpenOneShot(&CanvasManager::abMenu, abMenuAddressable, "test menu");
+}
+
+void CanvasManager::OnPressABEventMartsButton() {
+    OpenOneShot(&CanvasManager::abEventMarts, abEventMartsAddressable, "event-mart panel");
 }

@@ -318,13 +318,22 @@ public:
     void OnPressTipButton();
 
     // Test mode HUD (shown only with "ABMode" set)
-    void OnPressABButton();
+    // The second test menu, made by address like the first.
     void OnPressAB2Button();
-    void ShowABEventMart();
     void ChangeABToRestartYourGame();
     void UpdateABInfoWithoutRestart();
-    // 1000 cash at once; refused unless the test mode is on.
+    // 1000 cash at once: a cheat, so only in test mode of a build made for testing.
     void OnPressCashButton();
+
+    // ---------------------------------------------------------------- Rolling offer
+    // A step of the chain paid out: the panel moves on to the next one.
+    void UnlockNextRollingOffer();
+
+    // ---------------------------------------------------------------- Test mode
+    // The HUD's A/B button: the test menu, made by address under the below-cash layer; one at a time.
+    void OnPressABMenuButton();
+    // The test menu's event-mart panel, made the same way.
+    void OnPressABEventMartsButton();
 
 protected:
     void Awake() override;

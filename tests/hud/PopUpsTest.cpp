@@ -15,6 +15,7 @@
 #include "game/hud/StatsMenuController.h"
 #include "game/stations/MatCar.h"
 #include "game/hud/UpdateScreenController.h"
+#include "game/mart/ABMenuController.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/SoundManager.h"
 #include "game/people/PlayerHumanController.h"
@@ -386,7 +387,8 @@ TEST_F(PopUpsTest, TheHintAndBoosterInfoCloseForGoodAndOpenAfreshNextTime) {
 }
 
 TEST_F(PopUpsTest, TheTestHudShowsOnlyInTestModeAndItsCashButtonPaysOnlyThere) {
-    // Guards against the test buttons on a player's HUD, and the +1000 button paying outside the test mode.
+    // Guards against the test buttons on a player's HUD, and the +1000 button paying outside the test mode
+    // or in a shipped build.
     Open("Store1", 1);
     EXPECT_FALSE(mart->Hud("TestMode/ABHolder").ActiveSelf());
     const int cash = Player().GetCashAmount();
@@ -399,7 +401,8 @@ TEST_F(PopUpsTest, TheTestHudShowsOnlyInTestModeAndItsCashButtonPaysOnlyThere) {
     for (const char* w : {"TestMode/ABHolder", "TestMode/AB2Button", "TestMode/ABStatus", "TestMode/AB2Status"})
         EXPECT_TRUE(mart->Hud(w).ActiveSelf()) << w;
     mart->Tap(mart->Hud("TestMode/ABHolder/CashButton"));
-    EXPECT_EQ(Player().GetCashAmount(), cash + 1000);
+    // A cheat: only a build made for testing pays it.
+    EXPECT_EQ(Player().GetCashAmount(), cash + (ABMenuController::CheatsAllowed() ? 1000 : 0));
     mart->hub->ChangeABToRestartYourGame();
     EXPECT_EQ(Text(mart->hub->gameObject(), "TestMode/ABStatus"), "Relaunch Game to Test");
 }
