@@ -69,6 +69,9 @@ public:
     // reparented), so a cache of anything derived from the world pose knows when to refresh. Reading it
     // brings the pose up to date, which is what lets the next move change it.
     uint32_t WorldVersion() const { if (!worldValid_) UpdateWorld(); return worldVersion_; }
+    // Whether the world pose is still the one WorldVersion() answered `version` for, without bringing it up
+    // to date: a cache that holds many poses can skip the ones that have not moved for the price of a compare.
+    bool WorldUnchangedSince(uint32_t version) const { return worldVersion_ == version; }
     // Changes whenever any object in any scene gets a new parent.
     static uint32_t ParentingVersion();
     void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
