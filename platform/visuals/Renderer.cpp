@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/visuals/Camera.h"
@@ -88,6 +89,8 @@ void Renderer::OnDisable() {
 
 namespace {
 float L1(Vec3 v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
+// The same bits make the same box; cheaper than three float compares, and a changed value never passes.
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 }  // namespace
 
 void VisibilitySystem::Step(Phase phase, double scaledDt, double unscaledDt) {
@@ -137,8 +140,8 @@ void VisibilitySystem::Step(Phase phase, double scaledDt, double unscaledDt) {
             camera = (turn_ - r->testedTurn_) * r->testedReach_ + (shift_ - r->testedShift_);
             // Most boxes stand still: the same pose and local bounds give the same box, so its own move is
             // nothing and the bounds need not be looked at.
-            if (go.transform.WorldUnchangedSince(r->testedVersion_) && r->centre == r->testedLocalCentre_ &&
-                r->halfExtents == r->testedLocalHalf_ && camera < r->slack_)
+            if (go.transform.WorldUnchangedSince(r->testedVersion_) && SameBits(r->centre, r->testedLocalCentre_) &&
+                SameBits(r->halfExtents, r->testedLocalHalf_) && camera < r->slack_)
                 continue;
         }
         Bounds b = r->WorldBounds();
