@@ -33,8 +33,9 @@ private:
     ObjectId id_;
 };
 
-// The slots every object takes. Slot 0 is never handed out, so that a zero id is null.
-struct ObjectSlots {
+// The slots every object takes, kept by Object alone. Slot 0 is never handed out, so that a zero id is null.
+class ObjectSlots {
+    friend class Object;
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
