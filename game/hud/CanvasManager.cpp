@@ -5,6 +5,7 @@
 
 #include "game/hud/CashImageController.h"
 #include "game/hud/CashTMPController.h"
+#include "game/hud/HatManager.h"
 #include "game/hud/MenuController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
@@ -124,6 +125,8 @@ void CanvasManager::Fields(FieldVisitor& v) {
     v("socialPopUpAddressable", socialPopUpAddressable);
     v("infoButtonAddressable", infoButtonAddressable);
     v("customiseScreenPrefab", customiseScreenPrefab);
+    v("halMenuButton", halMenuButton);
+    v("halButtonObj", halButtonObj);
     v("christMenuAddressable", christMenuAddressable);
     v("cnyMenuAddressable", cnyMenuAddressable);
     v("valMenuAddressable", valMenuAddressable);
@@ -385,6 +388,7 @@ void CanvasManager::UnlockEvent() {
     const std::pair<const Handle<MyMenuButton>*, const Handle<GameObject>*> buttons[] = {
         {&christMenuButton, &christButtonObj}, {&cnyMenuButton, &cnyButtonObj},   {&valMenuButton, &valButtonObj},
         {&annivMenuButton, &annivButtonObj},   {&easMenuButton, &easButtonObj},
+        {&halMenuButton, &halButtonObj},
     };
     for (const auto& [button, obj] : buttons) {
         GameObject* o = obj->Get();
@@ -606,7 +610,7 @@ void CanvasManager::OpenEventMenu(MenuRoute CanvasManager::*route, const AssetAd
         GameObject* o = buttonObj.Get();
         if (!o || !o->ActiveSelf()) return;
     }
-    OpenByAddress(route, address, belowCashHUDTransform, Sounds::TapAndMenuMode, &CanvasManager::OnShowNothing, what);
+    OpenByAddress(route, address, belowCashHUDTransform, Sounds::TapAndMenuMode, &CanvasManager::OnShowCallShowMenu, what);
 }
 
 void CanvasManager::OnPressEventValButton() {
@@ -630,7 +634,7 @@ void CanvasManager::OnPressEventChristmasButton() {
 }
 
 void CanvasManager::OnPressEventHalButton() {
-    OpenEventMenu(&CanvasManager::halMenuInstance, halMenuAddressable, Handle<GameObject>(), "Halloween event");
+    OpenEventMenu(&CanvasManager::halMenuInstance, halMenuAddressable, halButtonObj, "Halloween event");
 }
 
 void CanvasManager::OnPressManageMenuButton() {
@@ -745,6 +749,8 @@ void CanvasManager::UpdateEventButton() {
     const DateTime now = TimeManager::Now();
     // Whole seconds until the start, as the day/hour/minute/second parts of the difference add up.
     const bool started = std::trunc(start->SecondsSince(now)) < 1;
+    if (started && end->SecondsSince(now) > 0)
+        if (HatManager* hats = HatManager::instance.Get()) hats->SetEasterOn();
     SetShown(easButtonObj, started);
 }
 

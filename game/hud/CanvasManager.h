@@ -164,6 +164,11 @@ public:
     Handle<GameObject> taskBannerInstance;  // the tutorial task banner
     Handle<GameObject> martMenuPrefab;
 
+    // ---------------------------------------------------------------- Seasonal events, spin, customise
+    // The Halloween event's button and its holder, like the other events'.
+    Handle<MyMenuButton> halMenuButton;
+    Handle<GameObject> halButtonObj;
+
     // ---------------------------------------------------------------- State
     bool hasSeenUpgradeMenu = false;  // mirror of "HasSeenUpgradeMenu"
     MySceneType sceneType = MySceneType::LoadingScene;
@@ -205,7 +210,7 @@ public:
     // Shows the upgrade button, the arrow by the argument, and pulses the button.
     void ShowUpgradeButtonAndArrow(bool inputShow);
     void StopAnimatingUpgradeButton();
-    // The seasonal buttons that are shown take their unlock (Halloween's is not among them).
+    // The seasonal buttons that are shown take their unlock.
     void UnlockEvent();
 
     // ---------------------------------------------------------------- What the characters ask
