@@ -5,6 +5,7 @@
 
 #include "game/hud/CashImageController.h"
 #include "game/hud/CashTMPController.h"
+#include "game/hud/CustomiseScreenController.h"
 #include "game/hud/HatManager.h"
 #include "game/hud/MenuController.h"
 #include "game/mart/GameManager.h"
@@ -18,6 +19,7 @@
 #include "game/people/Joystick.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/stations/CounterController.h"
+#include "game/stations/MatActivateUI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/motion/Tween.h"
@@ -672,7 +674,14 @@ void CanvasManager::OnPressHatButton() {
         if (auto* canvas = screen->GetComponentInChildren<Canvas>(true); canvas && rig)
             canvas->worldCamera = Handle<Camera>(rig->GetComponent<Camera>());
     }
+    if (auto* customise = screen->GetComponent<CustomiseScreenController>()) customise->UpdateCashText();
+    GameManager::TurnOffWorldCanvas();
     gameObject().SetActive(false);
+}
+
+void CanvasManager::UpdateHatPreference(int index) {
+    GameObject* screen = hatShopObj.instance.Get();
+    if (auto* customise = screen ? screen->GetComponent<CustomiseScreenController>() : nullptr) customise->SetPreferredHat(index);
 }
 
 void CanvasManager::ShowInfoScreen(std::string_view title, std::string_view bodyMessage) {

@@ -168,6 +168,8 @@ public:
     // The Halloween event's button and its holder, like the other events'.
     Handle<MyMenuButton> halMenuButton;
     Handle<GameObject> halButtonObj;
+    // The open customise screen wears hat `index` too (a hat bought elsewhere).
+    void UpdateHatPreference(int index);
 
     // ---------------------------------------------------------------- State
     bool hasSeenUpgradeMenu = false;  // mirror of "HasSeenUpgradeMenu"

@@ -1,6 +1,7 @@
 #include "game/hud/CosmeticController.h"
 
 #include "game/hud/CanvasManager.h"
+#include "game/hud/PrizeReceipts.h"
 #include "game/mart/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
@@ -60,6 +61,10 @@ bool CosmeticController::NewSaveGame() {
         Log::Warning(r.message);
     }
     return false;
+}
+
+bool CosmeticController::IsOwned() const {
+    return isUnlocked || OwnedByCatalogue() || PrizeReceipts::IsPaid(PurchaseReceipt());
 }
 
 void CosmeticController::Unlock() {

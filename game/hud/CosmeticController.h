@@ -22,8 +22,10 @@ public:
     // The saved record: the unlock state and the videos watched.
     void RecordFields(FieldVisitor& v);
 
-    // Owned by its cost type or by name whatever the file says, or unlocked.
-    bool IsOwned() const { return isUnlocked || OwnedByCatalogue(); }
+    // Owned by its cost type or by name whatever the file says, unlocked, or paid for: a purchase's receipt
+    // is written with the cash it took, so a purchase killed before the item's own file was written holds.
+    bool IsOwned() const;
+    std::string PurchaseReceipt() const { return std::string(SaveFileName()) + "_" + saveKeyName; }
     virtual bool OwnedByCatalogue() const { return false; }
     // The catalogue's save file ("Hat.es3", "Skin.es3").
     virtual const char* SaveFileName() const { return ""; }
