@@ -18,6 +18,7 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/visuals/MeshRenderer.h"
 
 PLUMBURY_REGISTER_COMPONENT(CustomiseScreenController)
@@ -83,6 +84,9 @@ void CustomiseScreenController::Build() {
         auto* cell = made ? made->GetComponent<CosmeticHolderController>() : nullptr;
         if (!cell) return nullptr;
         made->SetActive(true);
+        // Four to a row, in catalogue order.
+        if (auto* r = made->GetComponent<RectTransform>())
+            r->SetAnchoredPosition(Vec2{-330.0f + static_cast<float>(i % 4) * 220.0f, 370.0f - static_cast<float>(i / 4) * 260.0f});
         cell->customiseScreenInstance = Handle<CustomiseScreenController>(this);
         cell->index = i;
         if (Image* img = cell->itemImage.Get()) item.AssignSprite(*img);
