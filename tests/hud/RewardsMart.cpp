@@ -32,6 +32,7 @@ void RewardsMart::Open() {
         {"name": "MyObjectManager", "template": "GoodsCatalogue"},
         {"name": "HatManager", "template": "HatCatalogue"},
         {"name": "SkinManager", "template": "SkinCatalogue"},
+        {"name": "MyAdsManager", "components": [{"type": "MyAdsManager"}]},
         {"name": "GameManager", "components": [{"type": "GameManager"}]},
         {"name": "ProgressManager", "components": [{"type": "ProgressManager"}]},
         {"name": "EventManager", "components": [{"type": "EventManager"}]},
