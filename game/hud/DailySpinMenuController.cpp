@@ -319,8 +319,8 @@ void DailySpinMenuController::SetLampSpeed(double speed) {
 void DailySpinMenuController::Update() {
     // The label counts to the next day change of the clock the spins reset by.
     const DateTime now = Today();
-    const int secondsToday = now.Hour() * 3600 + now.Minute() * 60 + now.Second();
-    timeRemaining = static_cast<float>(86400 - secondsToday);
-    const int s = static_cast<int>(timeRemaining);
-    if (Label* l = timerTMP.Get()) l->SetText(Format("Resets in: {0:00}h {1:00}m {2:00}s", s / 3600, (s / 60) % 60, s % 60));
+    const int left = 86400 - (now.Hour() * 3600 + now.Minute() * 60 + now.Second());
+    if (static_cast<int>(timeRemaining) == left) return;
+    timeRemaining = static_cast<float>(left);
+    if (Label* l = timerTMP.Get()) l->SetText(Format("Resets in: {0:00}h {1:00}m {2:00}s", left / 3600, (left / 60) % 60, left % 60));
 }
