@@ -134,6 +134,24 @@ TEST_F(HatsTest, AThiefPutsOnOneThiefHatHoweverOftenItSteals) {
     EXPECT_NEAR(looks->currentHatTransform->transform.LocalScale().x, 0, 1e-4);
 }
 
+TEST_F(HatsTest, TheShippedThiefWalksInWithOneDrawnHatAndMasksUpOnce) {
+    // Guards against the thief template missing its looks, or masking up again at every desk.
+    std::string error;
+    GameObject* original = Scenes::Templates().Root("Thief", error);
+    ASSERT_NE(original, nullptr) << error;
+    GameObject* thief = Instantiate(*original);
+    auto* looks = thief->GetComponent<MeshAndHatRandomController>();
+    ASSERT_NE(looks, nullptr);
+    GameObject* slot = looks->hatSlotTransform.Get();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->Children().size(), 1u);
+    EXPECT_FALSE(looks->skinnedMeshRenderer->mesh.Empty());
+    looks->TurnOnThiefHat();
+    looks->TurnOnThiefHat();
+    mart.StepSeconds(0.3);
+    EXPECT_EQ(slot->Children().size(), 2u);
+}
+
 TEST_F(HatsTest, VideoUnlocksCountUpAndUnlockAtTheirPriceAcrossARestart) {
     // Guards against watched videos being forgotten, or the hat unlocking a video early.
     HatController* ribbon = mart.hats->Hat(IndexOf(HatName::HatRibbon));
