@@ -6,6 +6,7 @@
 #include "game/hud/DailySpinRewardScreen.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/ProgressManager.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/motion/Tween.h"
@@ -96,7 +97,9 @@ void DailySpinExtraCash::Fields(FieldVisitor& v) {
 void DailySpinExtraCash::Start() {
     GameManager* gm = GameManager::instance.Get();
     ProgressManager* pm = gm ? gm->progressManagerInstance.Get() : nullptr;
-    const long long cost = pm ? pm->GetCurrentMinimumMatActivateCost() : 0;
+    // The open prices are the player's; a scene without a player (a mart still bare) offers nothing.
+    const bool priced = pm && gm->playerHumanInstance;
+    const long long cost = priced ? pm->GetCurrentMinimumMatActivateCost() : 0;
     // Exact: the multiplier is editor data with few decimals, so round it to thousandths first.
     const long long milli = std::llround(static_cast<double>(multiplier) * 1000.0);
     const long long amount = (milli * cost + 999) / 1000;
