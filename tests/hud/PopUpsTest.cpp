@@ -45,6 +45,8 @@ protected:
         mart->gm->progressManagerInstance->currentMartDoubleMaxIdleIncome = cheapestMat;
         engine->Step();  // screens made by address arrive
         engine->Step();  // and start
+        // The daily spin opens by itself on its own top layer; it is put away to reach the screens below.
+        if (GameObject* spin = mart->hub->dailySpinInstance.instance.Get()) spin->SetActive(false);
     }
     void TearDown() override {
         mart.reset();
@@ -117,6 +119,8 @@ TEST_F(PopUpsTest, AKillRightAfterTheClaimKeepsTheGiftAndItsFlagTogether) {
         m.withPlayer = true;
         m.Open();
         e.Step();
+        e.Step();
+        if (GameObject* spin = m.hub->dailySpinInstance.instance.Get()) spin->SetActive(false);
         GameObject* screen = m.hub->welcomeMartScreen.instance.Get();
         if (!screen) _exit(2);
         Transform* claim = screen->transform.Find("ClaimButton");
