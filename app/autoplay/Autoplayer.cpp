@@ -57,7 +57,7 @@ constexpr double kAllPaidAfter = 5;       // seconds with no open mat after whic
 constexpr float kKeepOff = 4.0f;          // how far from an unwanted output mat's centre to stay
 constexpr double kLookEvery = 0.1;        // seconds between two looks around the mart
 constexpr int kWorthAPileTrip = 5;        // notes on a desk worth a trip when other work waits
-constexpr double kTapEvery = 8;           // seconds between two taps on offers
+constexpr double kTapEvery = 30;          // seconds between two taps on offers
 
 float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
