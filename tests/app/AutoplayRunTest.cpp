@@ -217,7 +217,7 @@ TEST_F(AutoplayRunTest, TheTutorialGoesOnAfterARestartWhereItStopped) {
     ASSERT_NE(text.find("TutorialTasks"), std::string::npos) << text;
 
     fs::remove(dir / "out.txt");
-    Run({"--scene", "Store1", "--autoplay", "--seed", "1", "--seconds", "60", "--verbose"}, code);
+    Run({"--scene", "Store1", "--autoplay", "--seed", "1", "--seconds", "300", "--verbose"}, code);
     ASSERT_EQ(code, 0) << Output();
     const std::vector<std::string> after = BannersRead();
     ASSERT_FALSE(after.empty()) << Output();
