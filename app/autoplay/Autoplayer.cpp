@@ -341,19 +341,19 @@ void Autoplayer::LookAtExtras(Engine& engine, Sight& sight) {
         if (Shown(mat)) sight.offers.push_back({&mat->gameObject(), mat->transform().Position(), -1, 0});
 }
 
-void Autoplayer::ReadBanner() {
+void Autoplayer::ReadBanner(double now) {
     CanvasManager* hud = PlayerHumanController::MartHud();
     GameObject* obj = hud ? hud->taskBannerInstance.Get() : nullptr;
     const TaskBannerController* banner = obj ? obj->GetComponent<TaskBannerController>() : nullptr;
     const GameObject* panel = banner ? banner->panelTransform.Get() : nullptr;
-    const Label* text = banner ? banner->descriptionTMP.Get() : nullptr;
+    const Label* label = banner ? banner->descriptionTMP.Get() : nullptr;
     // Only a banner grown onto the screen can be read.
     const bool shown = banner && Shown(*obj) && banner->isBannerActive && panel && Shown(*panel) &&
-                       panel->transform.LocalScale().x > 0.5f && text;
-    const std::string now = shown ? text->text : std::string();
-    if (now == bannerText_) return;
-    bannerText_ = now;
-    if (!now.empty()) Log::Info("autoplay reads the task banner: " + now);
+                       panel->transform.LocalScale().x > 0.5f && label;
+    const std::string text = shown ? label->text : std::string();
+    if (text == bannerText_) return;
+    bannerText_ = text;
+    if (!text.empty()) Log::Info(Format("autoplay {0:0.0}s: reads the task banner: {1}", now, text));
 }
 
 bool Autoplayer::TapOffers(Engine& engine, double now) {
@@ -400,7 +400,7 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         return;
     }
     const double now = engine.Time();
-    ReadBanner();
+    ReadBanner(now);
     if (!stoppedAtVan_ && TapOffers(engine, now)) return;
     LearnControl(*player);
 

@@ -55,7 +55,7 @@ private:
     // Thieves, the order car's trunk, offers on the floor and the trash bin.
     static void LookAtExtras(Engine& engine, Sight& sight);
     // What the task banner says, logged when it changes, as a player reads it.
-    void ReadBanner();
+    void ReadBanner(double now);
 
     // Deciding
     Task Choose(const Sight& sight, double now);
