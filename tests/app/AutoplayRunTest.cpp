@@ -178,6 +178,7 @@ struct GroupCase {
     const char* name;
     int group;
     bool tutorial;
+    const char* seconds;  // long enough for every task, or for the first one to have shown
 };
 
 class AutoplayTutorialTest : public AutoplayRunTest, public ::testing::WithParamInterface<GroupCase> {};
@@ -188,7 +189,7 @@ TEST_P(AutoplayTutorialTest, BannerTextsAreReadOnceEachInOrderOnlyByTheTutorialG
     const GroupCase& c = GetParam();
     TutorialGroup("data", c.group);
     int code = -1;
-    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "1", "--seconds", "600", "--verbose"}, code);
+    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "1", "--seconds", c.seconds, "--verbose"}, code);
     ASSERT_EQ(code, 0) << Output();
     const std::vector<std::string> expected = ShownTaskTexts();
     ASSERT_GE(expected.size(), 5u);
@@ -198,8 +199,9 @@ TEST_P(AutoplayTutorialTest, BannerTextsAreReadOnceEachInOrderOnlyByTheTutorialG
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, AutoplayTutorialTest,
-                         ::testing::Values(GroupCase{"WithArrow", 1, true}, GroupCase{"NoArrow", 2, true},
-                                           GroupCase{"Control", 0, false}, GroupCase{"NoTutorialGroup", 3, false}),
+                         ::testing::Values(GroupCase{"WithArrow", 1, true, "600"}, GroupCase{"NoArrow", 2, true, "600"},
+                                           GroupCase{"Control", 0, false, "120"},
+                                           GroupCase{"NoTutorialGroup", 3, false, "120"}),
                          [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
 // A tutorial that starts over after a restart makes the player redo what they did.
