@@ -93,7 +93,7 @@ protected:
     std::vector<std::string> BannersRead() const {
         std::vector<std::string> texts;
         std::istringstream out(Output());
-        const std::string mark = "autoplay reads the task banner: ";
+        const std::string mark = "s: reads the task banner: ";
         for (std::string line; std::getline(out, line);)
             if (const size_t at = line.find(mark); at != std::string::npos) texts.push_back(line.substr(at + mark.size()));
         return texts;
@@ -199,9 +199,9 @@ TEST_P(AutoplayTutorialTest, BannerTextsAreReadOnceEachInOrderOnlyByTheTutorialG
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, AutoplayTutorialTest,
-                         ::testing::Values(GroupCase{"WithArrow", 1, true, "600"}, GroupCase{"NoArrow", 2, true, "600"},
-                                           GroupCase{"Control", 0, false, "120"},
-                                           GroupCase{"NoTutorialGroup", 3, false, "120"}),
+                         ::testing::Values(GroupCase{"TutorialWithArrow", 1, true, "600"}, GroupCase{"TutorialTBA", 4, true, "600"},
+                                           GroupCase{"ControlTutorial", 0, false, "120"},
+                                           GroupCase{"CheaperMart1", 3, false, "120"}),
                          [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
 // A tutorial that starts over after a restart makes the player redo what they did.
