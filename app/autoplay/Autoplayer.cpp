@@ -13,27 +13,27 @@
 #include "game/goods/MyObjectController.h"
 #include "game/hud/CanvasManager.h"
 #include "game/hud/TaskBannerController.h"
+#include "game/mart/GameManager.h"
+#include "game/mart/ProgressManager.h"
 #include "game/offers/AdsButtonController.h"
 #include "game/offers/MatAdvertisingExtraCash.h"
 #include "game/offers/MatRVController.h"
 #include "game/offers/MatRVMenuController.h"
 #include "game/offers/MyAdsManager.h"
-#include "game/people/ThiefCashAgentController.h"
-#include "game/stations/MatCar.h"
-#include "game/stations/MatTrashController.h"
-#include "game/mart/GameManager.h"
-#include "game/mart/ProgressManager.h"
 #include "game/people/CustomerAgentController.h"
 #include "game/people/Joystick.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/people/ThiefCashAgentController.h"
 #include "game/stations/CashierController.h"
 #include "game/stations/CounterController.h"
 #include "game/stations/FactoryController.h"
+#include "game/stations/MatCar.h"
 #include "game/stations/MatCashOutputController.h"
 #include "game/stations/MatController.h"
 #include "game/stations/MatInputController.h"
 #include "game/stations/MatOutputController.h"
 #include "game/stations/MatShelfController.h"
+#include "game/stations/MatTrashController.h"
 #include "game/stations/ShelfController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
@@ -516,7 +516,8 @@ Autoplayer::Task Autoplayer::Choose(const Sight& s, double now) {
     // else throw them away.
     if (carried >= s.carryLimit - 2)
         if (const Sight::Spot* sink = nearest(s.sinks, onStack)) return pick(Goal::Deliver, sink);
-    if (carried >= s.carryLimit && std::none_of(s.carried.begin(), s.carried.end(), [&](int kind) { return s.Wanted(kind) + s.CarriedOf(kind) > 0; }))
+    auto roomFor = [&](int kind) { return s.Wanted(kind) + s.CarriedOf(kind) > 0; };
+    if (carried >= s.carryLimit && std::none_of(s.carried.begin(), s.carried.end(), roomFor))
         if (const Sight::Spot* bin = nearest(s.trash, any)) return pick(Goal::Trash, bin);
     // Free cash and boosts on the floor.
     if (const Sight::Spot* offer = nearest(s.offers, any)) return pick(Goal::Offer, offer);

@@ -2,8 +2,9 @@
 // The scripted player of headless runs and demos. It looks at the mart the way a player looks at the
 // screen (the open unlock mat and what it still asks, the shelves running low, the plots and machines
 // holding goods, the cash on the desks and on the floor, the customers queueing, the stack on the
-// character's back, the cash on the HUD) and acts the way a player acts: a finger on the on-screen
-// joystick, pressed, dragged and lifted through the UI's pointer events. It never calls into the rules.
+// character's back, the cash on the HUD, the task banner, offers, a thief, the order car's bubble) and acts
+// the way a player acts: a finger on the on-screen joystick, pressed, dragged and lifted through the UI's
+// pointer events, and taps on offer buttons. It never calls into the rules.
 //
 // Deterministic: what it does depends only on the world it sees and its seed. Call BeforeFrame once
 // before every fixed engine step.
