@@ -66,7 +66,7 @@ void UiDrawer::Draw(int width, int height) {
         if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
         UiRect rect = toWindow(g->rectTransform().ScreenRect());
         if (auto* image = dynamic_cast<Image*>(g)) DrawImage(*image, rect);
-        else if (auto* label = dynamic_cast<Label*>(g)) DrawLabel(*label, rect, sy * (item.canvas ? item.canvas->ScaleFactor() : 1.0f));
+        else if (auto* label = dynamic_cast<Label*>(g)) DrawLabel(*label, rect, LabelScale(*label, item.canvas, rect, sy));
         if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     }
     DropUnusedTexts();
@@ -122,12 +122,23 @@ void UiDrawer::DrawImage(Image& image, const UiRect& rect) {
     SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+float UiDrawer::LabelScale(Label& label, Canvas* canvas, const UiRect& windowRect, float sy) {
+    if (!canvas || canvas->IsScreenSpace()) return sy * (canvas ? canvas->ScaleFactor() : 1.0f);
+    // A world canvas's text is as large as its rectangle is on screen: window pixels per local unit, along
+    // the side the camera foreshortens least.
+    const UiRect local = label.rectTransform().Rect();
+    float scale = 0;
+    if (local.Width() > 1e-6f) scale = std::max(scale, windowRect.Width() / local.Width());
+    if (local.Height() > 1e-6f) scale = std::max(scale, windowRect.Height() / local.Height());
+    return scale;
+}
+
 void UiDrawer::DrawLabel(Label& label, const UiRect& rect, float scale) {
     std::string text = label.PlainText();
     if (text.empty()) return;
     Color color = label.DrawColor();
     if (color.a <= 0.001f) return;
-    int pixels = std::max(6, static_cast<int>(std::lround(label.fontSize * scale)));
+    int pixels = std::clamp(static_cast<int>(std::lround(label.fontSize * scale)), 6, 400);
     bool bold = label.fontStyle == Label::FontStyle::Bold || label.fontStyle == Label::FontStyle::BoldItalic;
     int wrap = label.wordWrap ? std::max(1, static_cast<int>(rect.Width())) : 0;
     const TextTexture* t = Text(text, pixels, bold, wrap, Pack(color));
@@ -137,15 +148,16 @@ void UiDrawer::DrawLabel(Label& label, const UiRect& rect, float scale) {
     int a = static_cast<int>(label.alignment);
     float fx = (a % 3 == 0) ? 0 : (a % 3 == 1) ? (w - t->w) / 2 : (w - t->w);
     float fy = (a / 3 == 0) ? 0 : (a / 3 == 1) ? (h - t->h) / 2 : (h - t->h);
-    SDL_FRect dst{x0 + fx, top + fy, static_cast<float>(t->w), static_cast<float>(t->h)};
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    // Whole pixels: a fractional place would make the renderer resample the glyphs and blur or drop a row.
+    SDL_Rect dst{static_cast<int>(std::lround(x0 + fx)), static_cast<int>(std::lround(top + fy)), t->w, t->h};
+    SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
 }
 
 void UiDrawer::DrawCenteredText(const std::string& text, int pixels, bool bold, float cx, float cy, unsigned rgba) {
     const TextTexture* t = Text(text, pixels, bold, 0, rgba);
     if (!t) return;
-    SDL_FRect dst{cx - t->w / 2.0f, cy - t->h / 2.0f, static_cast<float>(t->w), static_cast<float>(t->h)};
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    SDL_Rect dst{static_cast<int>(std::lround(cx - t->w / 2.0f)), static_cast<int>(std::lround(cy - t->h / 2.0f)), t->w, t->h};
+    SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
 }
 
 TTF_Font* UiDrawer::Font(int pixels, bool bold) {

@@ -9,6 +9,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
+class Canvas;
 class Image;
 class Label;
 struct UiRect;
@@ -34,6 +35,8 @@ private:
 
     void DrawImage(Image& image, const UiRect& rect);
     void DrawLabel(Label& label, const UiRect& rect, float scale);
+    // Window pixels per unit of the label's font size.
+    static float LabelScale(Label& label, Canvas* canvas, const UiRect& windowRect, float sy);
     TTF_Font* Font(int pixels, bool bold);
     const TextTexture* Text(const std::string& text, int pixels, bool bold, int wrap, unsigned rgba);
     void DropUnusedTexts();
