@@ -10,6 +10,8 @@
 #include "game/people/PlayerController.h"
 #include "game/people/ThiefCashAgentController.h"
 #include "game/people/WorkerCashierController.h"
+#include "game/stations/FactoryAutoProduceController.h"
+#include "game/stations/MatActivateController.h"
 #include "platform/core/Engine.h"
 #include "platform/visuals/Camera.h"
 #include "platform/visuals/MeshRenderer.h"
@@ -93,8 +95,14 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
             if (!m || !m->IsActiveAndEnabled()) continue;
             if (!(camera->cullingMask & (1 << m->gameObject().Layer()))) continue;
             if (!m->IsVisibleTo(*camera)) continue;
-            if (!AddFigure(*m, time)) AddMesh(*m);
+            if (AddFigure(*m, time)) continue;
+            AddMesh(*m);
+            if (Transform* station = m->transform().Parent())
+                if (m->gameObject().Name() == "Model" && station->gameObject().GetComponent<FactoryAutoProduceController>())
+                    AddCropRows(*m);
         }
+        for (MatActivateController* mat : engine.FindObjectsOfType<MatActivateController>(false))
+            if (mat->IsMatUnlocked() && !mat->IsMatCompleted()) AddMatFill(*mat);
         for (ParticleSystem* p : engine.FindObjectsOfType<ParticleSystem>(false))
             if (p->ParticleCount() > 0) AddParticles(*p);
         for (auto it = figures_.begin(); it != figures_.end();)
@@ -310,6 +318,41 @@ bool SceneDrawer::AddFigure(const MeshRenderer& m, double time) {
     AddBox(limb({-0.45f, shoulder, 0}, armL), {-0.45f, shoulder - 0.33f, 0}, {0.1f, 0.33f, 0.1f}, cloth);
     AddBox(limb({0.45f, shoulder, 0}, armR), {0.45f, shoulder - 0.33f, 0}, {0.1f, 0.33f, 0.1f}, cloth);
     return true;
+}
+
+void SceneDrawer::AddCropRows(const MeshRenderer& bed) {
+    // Furrows across the bed with a leafy plant at each end, in metres above the bed's top.
+    const Vec3 size = bed.Mesh().size * 0.5f;
+    const Transform& t = bed.transform();
+    const Vec3 scale = t.LossyScale();
+    if (scale.x <= 0 || scale.y <= 0 || scale.z <= 0) return;
+    const Vec3 top = bed.centre + Vec3{0, size.y, 0};
+    auto metres = [&](Vec3 p) { return t.TransformPoint(top + Vec3{p.x / scale.x, p.y / scale.y, p.z / scale.z}); };
+    const float width = size.x * 2 * scale.x, depth = size.z * 2 * scale.z;
+    const Color soil{0.32f, 0.2f, 0.12f, 1}, leaf{0.32f, 0.66f, 0.26f, 1};
+    for (int row = 0; row < 3; ++row) {
+        const float z = (static_cast<float>(row) - 1.0f) * depth * 0.3f;
+        AddBox(metres, {0, 0.05f, z}, {width * 0.46f, 0.05f, depth * 0.075f}, soil);
+        for (float x : {-width * 0.33f, width * 0.33f}) AddBall(metres, {x, 0.2f, z}, {0.22f, 0.16f, 0.22f}, leaf);
+    }
+}
+
+void SceneDrawer::AddMatFill(const MatActivateController& mat) {
+    const int price = mat.GetPrice();
+    if (price <= 0 || mat.CurrentScoreForAnim <= 0) return;
+    Transform* meshT = mat.transform().Find("Mesh");
+    const MeshRenderer* mesh = meshT ? meshT->gameObject().GetComponent<MeshRenderer>() : nullptr;
+    if (!mesh || !mesh->IsActiveAndEnabled()) return;
+    // What is paid fills the mat from its near edge, a darker gold over the gold.
+    const float share = std::clamp(static_cast<float>(mat.CurrentScoreForAnim) / static_cast<float>(price), 0.0f, 1.0f);
+    const Vec3 h = mesh->Mesh().size * 0.5f;
+    const Transform& t = mesh->transform();
+    const float y = mesh->centre.y + h.y + 0.03f / std::max(1e-3f, t.LossyScale().y);  // 3 cm over the mat
+    const float x0 = -h.x * 0.9f, x1 = h.x * 0.9f, z0 = -h.z * 0.9f, z1 = z0 + (h.z * 1.8f) * share;
+    Vec3 q[4] = {t.TransformPoint({x0, y, z0}), t.TransformPoint({x0, y, z1}), t.TransformPoint({x1, y, z1}),
+                 t.TransformPoint({x1, y, z0})};
+    const Color tint = mesh->Mesh().color * mesh->tint;
+    AddPolygon(q, 4, {tint.r * 0.9f, tint.g * 0.55f, tint.b * 0.3f, 1}, false);
 }
 
 void SceneDrawer::AddParticles(const ParticleSystem& ps) {

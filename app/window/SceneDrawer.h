@@ -16,6 +16,7 @@ struct SDL_Texture;
 class Camera;
 class Engine;
 class GameObject;
+class MatActivateController;
 class MeshRenderer;
 class ParticleSystem;
 class Transform;
@@ -61,6 +62,10 @@ private:
     // Draws a character's body mesh as a figure; false when the mesh is not a character's body.
     bool AddFigure(const MeshRenderer& mesh, double time);
     void AddParticles(const ParticleSystem& particles);
+    // A plant plot's bed: furrows and leaves on top of it.
+    void AddCropRows(const MeshRenderer& bed);
+    // How much of an open unlock mat's price is paid, as a fill across it.
+    void AddMatFill(const MatActivateController& mat);
     void Present();
 
     SDL_Renderer* renderer_;

@@ -173,6 +173,26 @@ protected:
         return {seen, match};
     }
 
+    // The same along the outer edge of the top (the outer twentieth of each side).
+    std::pair<int, int> RimSamples(const Camera& camera, const MeshRenderer& mesh, const std::vector<SDL_Rect>& covered) {
+        const MeshAsset& asset = mesh.Mesh();
+        const Color colour = asset.color * mesh.tint;
+        const Vec3 h = asset.size * 0.5f;
+        int seen = 0, match = 0;
+        for (int side = 0; side < 4; ++side)
+            for (int i = 1; i < 8; ++i) {
+                const float along = -1 + 2 * i / 8.0f, edge = (side % 2) ? 0.96f : -0.96f;
+                Vec3 local = mesh.centre + (side < 2 ? Vec3{h.x * edge, h.y, h.z * along} : Vec3{h.x * along, h.y, h.z * edge});
+                Vec2 p;
+                if (!SceneDrawer::Project(camera, mesh.transform().TransformPoint(local), width, height, p)) continue;
+                int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+                if (!shot.Inside(x, y) || InAny(covered, x, y)) continue;
+                ++seen;
+                match += LitShadeOf(shot.At(x, y), colour);
+            }
+        return {seen, match};
+    }
+
     VirtualDisplay display;
     AppTestEnv env;
     Engine engine;
@@ -235,13 +255,14 @@ TEST_F(WindowPlay, NinetySecondsOfTheFirstMartShowTheFloorStationsAMatsPriceAndT
         station(f->gameObject().Name().rfind("Pen", 0) == 0 ? "pen" : f->gameObject().Name().rfind("Plant", 0) == 0 ? "plot" : "machine", f);
     for (auto* s : engine.FindObjectsOfType<ShelfController>(false)) station("shelf", s);
     for (auto* c : engine.FindObjectsOfType<CashierController>(false)) station("desk", c);
-    // The open unlock mat is a station too: the one the player is working toward.
+    // The open unlock mat is a station too: the one the player is working toward. What is paid fills it, so
+    // its colour is looked for along its rim.
     for (auto* mat : engine.FindObjectsOfType<MatActivateController>(false)) {
         if (!mat->gameObject().ActiveInHierarchy() || mat->IsMatCompleted()) continue;
         Transform* m = mat->transform().Find("Mesh");
         MeshRenderer* mesh = m ? m->gameObject().GetComponent<MeshRenderer>() : nullptr;
         if (!mesh || !mesh->IsActiveAndEnabled() || !mesh->IsVisibleTo(*camera)) continue;
-        auto [seen, match] = TopSamples(*camera, *mesh, hud);
+        auto [seen, match] = RimSamples(*camera, *mesh, hud);
         if (seen >= 4 && match * 2 >= seen) ++kindsShown["unlock mat"];
     }
     std::string kinds;
