@@ -227,7 +227,9 @@ void UiDrawer::DrawLabel(Label& label, const UiRect& rect, float scale) {
     if (color.a <= 0.001f) return;
     int pixels = std::clamp(static_cast<int>(std::lround(label.fontSize * scale)), 6, 160);
     bool bold = label.fontStyle == Label::FontStyle::Bold || label.fontStyle == Label::FontStyle::BoldItalic;
-    int wrap = label.wordWrap ? std::max(1, static_cast<int>(rect.Width())) : 0;
+    // Lines break between words; a single word too wide for its box stays whole rather than split.
+    const bool words = text.find(' ') != std::string::npos;
+    int wrap = label.wordWrap && words ? std::max(1, static_cast<int>(rect.Width())) : 0;
     const TextTexture* t = Text(text, pixels, bold, wrap, Pack(color));
     if (!t) return;
     float x0 = rect.min.x, top = static_cast<float>(height_) - rect.max.y;
