@@ -72,6 +72,8 @@ class WindowPlay : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!display.Ready()) GTEST_SKIP() << "no display could be started (Xvfb is not installed?)";
+        // SDL's own renderer: the same pixels on every machine, whatever GL driver it has (or none).
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
         dir = fs::temp_directory_path() / ("plumbury-window-play-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -79,6 +81,7 @@ protected:
     void TearDown() override {
         GameManager::instance.Reset();
         // A failed run keeps its screenshot to look at.
+        ::unsetenv("SDL_RENDER_DRIVER");
         if (HasFailure()) std::printf("screenshot kept in %s\n", dir.string().c_str());
         else if (!dir.empty()) fs::remove_all(dir);
     }
