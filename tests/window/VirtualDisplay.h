@@ -13,6 +13,25 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// The display, font and GL libraries keep allocations until the process ends (some in libraries that are
+// unloaded by then, so they cannot be told apart by name): while one is alive, leak checks look away.
+class DisplayLibrariesScope {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    DisplayLibrariesScope() { __lsan_disable(); }
+    ~DisplayLibrariesScope() { __lsan_enable(); }
+#else
+    DisplayLibrariesScope() {}
+    ~DisplayLibrariesScope() {}
+#endif
+    DisplayLibrariesScope(const DisplayLibrariesScope&) = delete;
+    DisplayLibrariesScope& operator=(const DisplayLibrariesScope&) = delete;
+};
+
 class VirtualDisplay {
 public:
     VirtualDisplay() {
@@ -38,6 +57,7 @@ public:
 
 private:
     static bool Opens() {
+        DisplayLibrariesScope scope;
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
         SDL_Quit();
         return true;

@@ -91,6 +91,7 @@ protected:
         ApplyStartOrder(engine);
         Prefs::Instance().SetInt("LastSceneIndex_V15", Scenes::IndexOf("Store1"));
         Scenes::LoadScene(0);
+        DisplayLibrariesScope scope;
         Options options;
         options.seconds = seconds;
         options.screenshotFile = (dir / "shot.png").string();
