@@ -6,6 +6,9 @@
 #include "game/hud/CashImageController.h"
 #include "game/hud/CashTMPController.h"
 #include "game/hud/MenuController.h"
+#include "game/hud/PlayerRankScreenController.h"
+#include "game/hud/UpgradeMenuController.h"
+#include "game/hud/XPController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/MyVantor.h"
@@ -434,7 +437,11 @@ void CanvasManager::StopPulsatingCoupon() {
     if (CounterController* c = couponCounterInstance.Get()) c->StopPulsatingCash();
 }
 
-void CanvasManager::UpdateXpBarNoAnim(int, int, float, int) {}
+void CanvasManager::UpdateXpBarNoAnim(int progressTo, int requirement, float progress, int level) {
+    GameObject* bar = xpInstance.Get();
+    if (XPController* xp = bar ? bar->GetComponent<XPController>() : nullptr)
+        xp->UpdateFillAmountNoAnim(progressTo, requirement, progress, level);
+}
 
 void CanvasManager::ShowMartMenu(GameObject&) {
     OpenFromTemplate(martMenuInstance, martMenuPrefab, belowCashHUDTransform ? &belowCashHUDTransform->transform : nullptr,
@@ -646,9 +653,12 @@ void CanvasManager::ShowWelcomeBackManageMenu() {
     openingByItself_ = outer;
 }
 
-void CanvasManager::ShowPlayerRankMenu(float, bool, int) {
+void CanvasManager::ShowPlayerRankMenu(float progress, bool, int level) {
     OpenFromTemplate(playerRankInstance, playerRankPrefab, belowCashHUDTransform ? &belowCashHUDTransform->transform : nullptr,
                      Sounds::MenuMode, &CanvasManager::OnShowNothing, "rank");
+    GameObject* screen = playerRankInstance.instance.Get();
+    if (auto* rank = screen ? screen->GetComponent<PlayerRankScreenController>() : nullptr)
+        rank->UpdatePlayerLevelTo(level, progress);
 }
 
 void CanvasManager::OnPressROButton() {
@@ -914,3 +924,16 @@ CashTMPController* CanvasManager::GetPooledCouponTMP() { return PooledText(coupo
 CashImageController* CanvasManager::GetPooledCashImage() { return PooledIcon(cashImageList, cashImagePrefab); }
 
 CashImageController* CanvasManager::GetPooledCouponImage() { return PooledIcon(couponImageList, couponImagePrefab); }
+
+// ================================================================ Upgrades, manage menu, XP bar
+
+void CanvasManager::UpdateUpgradeButtonNotif() {
+    MyMenuButton* b = upgradeMenuButton.Get();
+    if (!b) return;
+    const Prefs& prefs = Prefs::Instance();
+    if (!prefs.GetFlag(UpgradeMenuController::kSeenFactoryPref, true) ||
+        !prefs.GetFlag(UpgradeMenuController::kSeenWorkerPref, true))
+        b->TurnOnNotif();
+    else
+        b->TurnOffNotif();
+}

@@ -286,6 +286,11 @@ public:
     float GetMachineBoosterTimer() const;
     void CheckABMode();
 
+    // ---------------------------------------------------------------- Upgrades, manage menu, XP bar
+    // The upgrade button's badge: on while the machine or the worker page has something not yet seen
+    // (the animal page does not count).
+    void UpdateUpgradeButtonNotif();
+
 protected:
     void Awake() override;
     void Start() override;
