@@ -5,6 +5,7 @@
 
 #include "game/hud/CashImageController.h"
 #include "game/hud/CashTMPController.h"
+#include "game/hud/ManageMenuController.h"
 #include "game/hud/MenuController.h"
 #include "game/hud/PlayerRankScreenController.h"
 #include "game/hud/UpgradeMenuController.h"
@@ -651,6 +652,8 @@ void CanvasManager::ShowWelcomeBackManageMenu() {
     OpenFromTemplate(manageMenuInstance, manageMenuPrefab, belowCashHUDTransform ? &belowCashHUDTransform->transform : nullptr,
                      Sounds::MenuMode, &CanvasManager::OnShowNothing, "manage");
     openingByItself_ = outer;
+    GameObject* menu = manageMenuInstance.instance.Get();
+    if (auto* manage = menu ? menu->GetComponent<ManageMenuController>() : nullptr) manage->ChangeTitleToWelcomeBack();
 }
 
 void CanvasManager::ShowPlayerRankMenu(float progress, bool, int level) {
