@@ -643,13 +643,7 @@ UpgradeMenuController* Autoplayer::OpenUpgradeMenu() {
 }
 
 void Autoplayer::TapOn(const GameObject& widget) {
-    if (auto* rect = widget.GetComponent<RectTransform>()) {
-        if (std::getenv("APDBG")) {
-            UiRaycastHit hit = UiEvents::Current().Raycast(rect->ScreenRect().Center());
-            Log::Info("autoplay tap " + widget.Name() + " hits " + (hit.Hit() ? hit.object->Name() : std::string("nothing")));
-        }
-        UiEvents::Current().Tap(rect->ScreenRect().Center());
-    }
+    if (auto* rect = widget.GetComponent<RectTransform>()) UiEvents::Current().Tap(rect->ScreenRect().Center());
 }
 
 GameObject* Autoplayer::CheapestUpgrade(const UpgradeMenuController& menu, int& price, int& lowest) {

@@ -17,6 +17,8 @@
 #include "game/mart/MyVantor.h"
 #include "game/mart/ProgressManager.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/people/PlayerWorkerAgentController.h"
+#include "platform/navigation/Navigation.h"
 #include "game/stations/FactoryController.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveStore.h"
@@ -317,6 +319,51 @@ TEST_F(UpgradeMenuTest, AWorkerHiredLaterShowsItsBadgeUntilItsPageIsOpened) {
     EXPECT_TRUE(Prefs::Instance().GetFlag(UpgradeMenuController::kSeenWorkerPref, false));
     menu->OnPressCloseButton();
     EXPECT_FALSE(mart->hub->upgradeMenuButton->notifOn());
+}
+
+TEST_F(UpgradeMenuTest, AHiredWorkersRowSellsItsLevelsAtItsHirePricesAndPausesIt) {
+    // Guards against a worker's speed bought at the stack price, a locked worker that can be upgraded, and
+    // a pause button that does not pause.
+    SaveStore::Open(env.Data());
+    mart = std::make_unique<HudMart>(engine, "Store1", 1, std::vector<HudMart::Menu>{}, true);
+    mart->Open();
+    player = mart->gm->playerHumanInstance.Get();
+    GameObject* obj = engine.CreateObject("Shelver", &mart->gm->progressManagerInstance->gameObject());
+    obj->SetActive(false);
+    obj->AddComponent<NavMeshAgent>();
+    auto* worker = obj->AddComponent<PlayerWorkerAgentController>();
+    worker->workerName = "Shelver";
+    worker->workerPriceForUpgrade = 100;
+    obj->SetActive(true);
+    engine.Step();
+    mart->gm->progressManagerInstance->allWorkerList.emplace_back(worker);
+    Press();
+    ASSERT_EQ(menu->_workerHolders.size(), 2u);
+    WorkerUpgradeCombine* row = menu->_workerHolders[1].Get();
+    ASSERT_NE(row, nullptr);
+    WorkerUpgradeHolder* speed = row->speedWorkerUpgradeHolder.Get();
+    EXPECT_EQ(row->workerNameTMP->text, "???") << "not hired yet";
+    EXPECT_FALSE(speed->upgradeButton->gameObject().ActiveSelf());
+    EXPECT_FALSE(speed->adsButton->gameObject().ActiveSelf());
+
+    worker->isUnlocked = true;
+    menu->RefreshRows();
+    EXPECT_EQ(row->workerNameTMP->text, "Shelver");
+    EXPECT_EQ(speed->descriptionTMP->text, "Speed - Lvl.1");
+    EXPECT_EQ(speed->priceTMP->text, std::to_string(PlayerController::WorkerSpeedPrice(100, 0)));
+    EXPECT_EQ(row->stackWorkerUpgradeHolder->priceTMP->text, std::to_string(PlayerController::WorkerStackPrice(100, 0)));
+    SetCash(1000);
+    mart->Tap(speed->upgradeButton->gameObject());
+    EXPECT_EQ(worker->currentSpeedLevel, 1);
+    EXPECT_EQ(worker->currentStackLevel, 0);
+    EXPECT_EQ(player->GetCashAmount(), 1000 - PlayerController::WorkerSpeedPrice(100, 0));
+    mart->StepSeconds(3);
+
+    mart->Tap(*row->pauseButtonObj);
+    EXPECT_TRUE(worker->IsWorkerPaused());
+    EXPECT_TRUE(row->resumeImageObj->ActiveSelf());
+    mart->Tap(*row->pauseButtonObj);
+    EXPECT_FALSE(worker->IsWorkerPaused());
 }
 
 }  // namespace
