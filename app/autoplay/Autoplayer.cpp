@@ -646,11 +646,11 @@ void Autoplayer::TapOn(const GameObject& widget) {
     if (auto* rect = widget.GetComponent<RectTransform>()) UiEvents::Current().Tap(rect->ScreenRect().Center());
 }
 
-GameObject* Autoplayer::CheapestUpgrade(const UpgradeMenuController& menu, int& price, int& lowest) {
+GameObject* Autoplayer::CheapestUpgrade(UpgradeMenuController& menu, int& price, int& lowest) {
     GameObject* best = nullptr;
     price = std::numeric_limits<int>::max();
     lowest = std::numeric_limits<int>::max();
-    auto consider = [&](const Button* cash, const Label* tag) {
+    auto consider = [&](Button* cash, const Label* tag) {
         if (!Shown(cash) || !tag) return;
         int value = 0;
         const std::string& t = tag->text;
@@ -659,7 +659,7 @@ GameObject* Autoplayer::CheapestUpgrade(const UpgradeMenuController& menu, int& 
         lowest = std::min(lowest, value);
         if (cash->IsInteractable() && value < price) {
             price = value;
-            best = &const_cast<Button*>(cash)->gameObject();
+            best = &cash->gameObject();
         }
     };
     for (WorkerUpgradeHolder* h : menu.GetComponentsInChildren<WorkerUpgradeHolder>(false))

@@ -74,7 +74,7 @@ private:
     static UpgradeMenuController* OpenUpgradeMenu();
     // The cheapest cash button shown on the menu's open page that can be pressed, and its price; null
     // when none. `lowest` gets the lowest price shown at all, affordable or not.
-    static GameObject* CheapestUpgrade(const UpgradeMenuController& menu, int& price, int& lowest);
+    static GameObject* CheapestUpgrade(UpgradeMenuController& menu, int& price, int& lowest);
     static void TapOn(const GameObject& widget);
 
     uint64_t NextRandom();

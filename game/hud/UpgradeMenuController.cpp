@@ -260,10 +260,10 @@ void UpgradeMenuController::MakeWorkerRows() {
     }
 }
 
-GameObject* UpgradeMenuController::PlayerStackButton() const {
-    const WorkerUpgradeCombine* row = _workerHolders.empty() ? nullptr : _workerHolders.front().Get();
-    const WorkerUpgradeHolder* holder = row ? row->stackWorkerUpgradeHolder.Get() : nullptr;
-    return holder ? &const_cast<WorkerUpgradeHolder*>(holder)->gameObject() : nullptr;
+GameObject* UpgradeMenuController::PlayerStackButton() {
+    WorkerUpgradeCombine* row = _workerHolders.empty() ? nullptr : _workerHolders.front().Get();
+    WorkerUpgradeHolder* holder = row ? row->stackWorkerUpgradeHolder.Get() : nullptr;
+    return holder ? &holder->gameObject() : nullptr;
 }
 
 void UpgradeMenuController::PlaceRow(GameObject& row, size_t index) const {

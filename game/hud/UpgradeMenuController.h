@@ -93,7 +93,7 @@ private:
     static void BadgeOff(const Handle<GameObject>& badge);
     // The page's badge by its flag: seen (or the page is showing) hides it and sets the flag.
     static void BadgeByFlag(const char* pref, const Handle<GameObject>& page, const Handle<GameObject>& badge);
-    GameObject* PlayerStackButton() const;
+    GameObject* PlayerStackButton();
 
     bool animalTabAllowed_ = true;  // false in marts that never show pens on this menu
     bool awoken_ = false;
