@@ -16,6 +16,7 @@
 #include "game/mart/EventManager.h"
 #include "game/mart/MyVantor.h"
 #include "game/mart/ProgressManager.h"
+#include "game/offers/MyAdsManager.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/people/PlayerWorkerAgentController.h"
 #include "platform/navigation/Navigation.h"
@@ -365,5 +366,59 @@ TEST_F(UpgradeMenuTest, AHiredWorkersRowSellsItsLevelsAtItsHirePricesAndPausesIt
     mart->Tap(*row->pauseButtonObj);
     EXPECT_FALSE(worker->IsWorkerPaused());
 }
+
+TEST_F(UpgradeMenuTest, AVideoBuysAMachinesOddSpeedLevelOnceWithoutCash) {
+    // Guards against a video reward upgrading twice when it arrives twice, or taking cash as well.
+    OpenMenu();
+    GameObject* adsObj = engine.CreateObject("Ads");
+    adsObj->AddComponent<MyAdsManager>();
+    engine.Step();
+    FactoryController* oven = Station("Machine_Oven");
+    ASSERT_NE(oven, nullptr);
+    Unlock(*oven, 500);
+    oven->currentFactorySpeedLevel = 1;
+    menu->OnPressFactoryButton();
+    menu->RefreshRows();
+    FactoryUpgradeHolder* speed = RowOf(*oven)->speedUpgradeHolder.Get();
+    FactoryUpgradeHolder* stack = RowOf(*oven)->stackUpgradeHolder.Get();
+    ASSERT_TRUE(speed->adsButton->gameObject().ActiveSelf());
+    EXPECT_FALSE(speed->upgradeButton->gameObject().ActiveSelf());
+    EXPECT_FALSE(stack->adsButton->gameObject().ActiveSelf()) << "a machine's stack is always bought with cash";
+    SetCash(5000);
+    mart->Tap(speed->adsButton->gameObject());
+    AdsSdk::Instance().RaiseRewarded("FactoryUpgrade");
+    AdsSdk::Instance().RaiseRewarded("FactoryUpgrade");
+    AdsSdk::Instance().RaiseClosed();
+    mart->StepSeconds(1);
+    EXPECT_EQ(oven->currentFactorySpeedLevel, 2);
+    EXPECT_EQ(player->GetCashAmount(), 5000);
+    MyAdsManager::instance.Reset();
+}
+
+struct TabCase {
+    const char* scene;
+    int index;
+    bool animalTab;
+};
+
+class UpgradeTabTest : public UpgradeMenuTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(UpgradeTabTest, TheAnimalTabShowsOnlyInARegularMartWithPens) {
+    // Guards against an empty animal page, and pens shown where this menu never lists them.
+    const TabCase& c = GetParam();
+    SaveStore::Open(env.Data());
+    mart = std::make_unique<HudMart>(engine, c.scene, c.index, std::vector<HudMart::Menu>{}, true);
+    mart->Open();
+    Press();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->animalTabObj->ActiveSelf(), c.animalTab);
+    EXPECT_TRUE(menu->workerHolderObj->ActiveSelf());
+    EXPECT_TRUE(menu->workerTabObj->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Upgrades, UpgradeTabTest,
+                         ::testing::Values(TabCase{"Store1", 1, true}, TabCase{"Store2", 2, false},
+                                           TabCase{"Store3", 3, false}, TabCase{"ValScene", 4, false}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
