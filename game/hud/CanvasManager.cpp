@@ -940,3 +940,9 @@ void CanvasManager::UpdateUpgradeButtonNotif() {
     else
         b->TurnOffNotif();
 }
+
+void CanvasManager::UpdateXpBarTo(int progressTo, int requirement, float progress, bool includeLevelUpgrade, int level) {
+    GameObject* bar = xpInstance.Get();
+    if (XPController* xp = bar ? bar->GetComponent<XPController>() : nullptr)
+        xp->UpdateFillAmountTo(progressTo, requirement, progress, includeLevelUpgrade, level);
+}

@@ -222,7 +222,7 @@ public:
     void ShowCouponCounter();
     void PulsatingCoupon();
     void StopPulsatingCoupon();
-    // The XP bar without animation; the bar is part of the XP feature, which is not on the HUD yet.
+    // The XP bar without animation, as the player's record sets it at mart start.
     void UpdateXpBarNoAnim(int progressTo, int requirement, float progress, int level);
     // The mart card of the 3D map marker the van stands on, made once; and hidden again.
     void ShowMartMenu(GameObject& marker);
@@ -290,6 +290,8 @@ public:
     // The upgrade button's badge: on while the machine or the worker page has something not yet seen
     // (the animal page does not count).
     void UpdateUpgradeButtonNotif();
+    // The XP bar's animated update (the no-animation one is UpdateXpBarNoAnim).
+    void UpdateXpBarTo(int progressTo, int requirement, float progress, bool includeLevelUpgrade, int level);
 
 protected:
     void Awake() override;

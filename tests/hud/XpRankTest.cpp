@@ -99,6 +99,27 @@ TEST_F(XpRankTest, ARankUpShowsTheNewRankAndOpensTheRankScreenWithItsCard) {
     EXPECT_FALSE(screen->gameObject().ActiveSelf());
 }
 
+TEST_F(XpRankTest, TheRecordsUpdateRanksUpOnceAtTheRequirementAndKeepsTheLastRequirementPastTheTable) {
+    // Guards against a rank past the end of the requirement table reading outside it.
+    Open();
+    player->xpLevel = {100, 200};
+    player->playerLevelXP = 0;
+    player->playerXP = 50;
+    player->UpdateXP();
+    mart->StepSeconds(3);
+    EXPECT_EQ(player->playerLevelXP, 0);
+    EXPECT_EQ(xp->currentXPText->text, "50/100");
+    player->playerXP = 250;
+    player->playerLevelXP = 1;
+    player->UpdateXP();
+    EXPECT_EQ(player->playerLevelXP, 2);
+    EXPECT_EQ(player->currentXPRequirement, 200) << "the last entry";
+    mart->StepSeconds(5);
+    EXPECT_EQ(xp->levelText->text, "3");
+    ASSERT_NE(RankScreen(), nullptr);
+    EXPECT_EQ(RankScreen()->playerLevel, 3);
+}
+
 struct RewardCase {
     const char* name;
     int level;
