@@ -13,10 +13,8 @@
 #include "game/mart/SceneTypes.h"
 #include "game/people/CustomerManager.h"
 #include "game/people/PlayerHumanController.h"
-#include "game/people/PlayerWorkerAgentController.h"
 #include "game/stations/CashierController.h"
 #include "game/stations/FactoryController.h"
-#include "game/stations/FactoryInputProduceController.h"
 #include "game/stations/MatActivateController.h"
 #include "game/stations/ShelfController.h"
 #include "platform/storage/AtomicFile.h"
@@ -38,33 +36,6 @@ Watch& Watched() {
 const PlayerHumanController* CurrentPlayer() {
     const GameManager* gm = GameManager::instance.Get();
     return gm ? gm->playerHumanInstance.Get() : nullptr;
-}
-
-// What the upgrade levels held in this mart cost at their prices: the player's carry levels, the hired
-// workers' and the machines' and pens' levels, each level at the price of the level below it.
-long long PaidForUpgrades(const ProgressManager* pm, const PlayerHumanController* player) {
-    long long sum = 0;
-    if (player)
-        for (int l = 0; l < player->currentStackLevel && static_cast<size_t>(l) < player->stackUpgradePrice.size(); ++l)
-            sum += player->stackUpgradePrice[static_cast<size_t>(l)];
-    if (!pm) return sum;
-    auto levels = [&sum](int held, auto price) {
-        for (int l = 0; l < held; ++l)
-            if (const int p = price(l); p < PlayerController::kNoUpgradeLeft) sum += p;
-    };
-    for (const auto& h : pm->factoryList)
-        if (const auto* f = dynamic_cast<const FactoryInputProduceController*>(h.Get())) {
-            const int base = f->factoryPriceForUpgrade;
-            levels(f->currentFactoryLevel, [base](int l) { return FactoryController::StackUpgradePriceFor(base, l); });
-            levels(f->currentFactorySpeedLevel, [base](int l) { return FactoryController::SpeedUpgradePriceFor(base, l); });
-        }
-    for (const auto& h : pm->allWorkerList)
-        if (const PlayerWorkerAgentController* w = h.Get()) {
-            const int base = w->workerPriceForUpgrade;
-            levels(w->currentStackLevel, [base](int l) { return PlayerController::WorkerStackPrice(base, l); });
-            levels(w->currentSpeedLevel, [base](int l) { return PlayerController::WorkerSpeedPrice(base, l); });
-        }
-    return sum;
 }
 
 nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
@@ -109,7 +80,7 @@ nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
     j["matsCompleted"] = matsCompleted;
     j["mats"] = matsTotal;
     j["paidIntoMats"] = paidIntoMats;
-    j["paidForUpgrades"] = PaidForUpgrades(pm, player);
+    j["paidForUpgrades"] = player ? player->Record().cashSpentOnUpgrades : 0;
     j["customersServed"] = director ? director->numberOfCustomerServed : 0;
     j["itemsSold"] = director ? director->numberOfItemsSold : 0;
     j["cashCollected"] = t.cashCollected;

@@ -108,10 +108,13 @@ void FactoryUpgradeHolder::OnPressUpgradeButton() {
             if (CounterController* c = hub->counterInstance.Get()) c->ShakeCashOnce();
         return;
     }
-    if (!player->ReduceCashImmediateSave(cost)) return;
+    // Paid first: a refused payment upgrades nothing. The station's upgrade writes its own file, the
+    // wallet's is written after it.
+    if (!player->PayForUpgrade(cost)) return;
     GameSingleton::SubmitDesignEvent("Factory_Upgrade", f->gameObject().Name(), EnumName(factoryUpgradeType),
                                      std::to_string(cost), std::to_string(Level()));
     Upgrade();
+    player->SavePlayerFileNow();
     UpdateHolder();
     if (UpgradeMenuController* menu = UpgradeMenuInstance.Get()) menu->UpgradeSuccessful();
 }

@@ -106,11 +106,13 @@ void WorkerUpgradeHolder::OnPressUpgradeButton() {
             if (CounterController* c = hub->counterInstance.Get()) c->ShakeCashOnce();
         return;
     }
-    // Paid first: a refused payment upgrades nothing.
-    if (!player->ReduceCashImmediateSave(cost)) return;
+    // Paid first: a refused payment upgrades nothing. The carrier's upgrade writes its own file, the
+    // wallet's is written after it.
+    if (!player->PayForUpgrade(cost)) return;
     GameSingleton::SubmitDesignEvent("Workers_Upgrade", w->gameObject().Name(), EnumName(workerUpgradeType),
                                      std::to_string(cost), std::to_string(Level()));
     Upgrade();
+    player->SavePlayerFileNow();
     AfterUpgrade();
 }
 

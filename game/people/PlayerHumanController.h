@@ -114,6 +114,7 @@ public:
     void GiveExtraCashImmediateSaveGame(int amount, float delay) { Wallet().GiveExtraCashImmediateSaveGame(amount, delay); }
     void GiveExtraCashNoAnim(int amount) { Wallet().GiveExtraCashNoAnim(amount); }
     bool ReduceCashImmediateSave(int amount) { return Wallet().ReduceCashImmediateSave(amount); }
+    bool PayForUpgrade(int amount) { return Wallet().PayForUpgrade(amount); }
     void GiveExtraCoupon(int amount, float delay) { Wallet().GiveExtraCoupon(amount, delay); }
     bool ReduceCouponImmediateSave(int amount, std::string_view usage) {
         return Wallet().ReduceCouponImmediateSave(amount, usage);

@@ -137,8 +137,8 @@ TEST_F(AutoplayRunTest, OneSeedPlaysTheSameWayTwice) {
 }
 
 // Killed at random moments and started again, many times. What the wallet, the mats and the upgrades hold
-// on disk must always add up: cash in the wallet plus cash paid into mats and for the upgrade levels held,
-// less all the cash ever earned, never changes.
+// on disk must always add up: cash in the wallet plus cash paid into mats and for upgrades, less all the
+// cash ever earned, never changes.
 TEST_F(AutoplayRunTest, KilledAtRandomMomentsAndResumedNothingIsLostOrPaidTwice) {
     std::mt19937 rng(20261230);
     std::uniform_int_distribution<int> killAfterMs(150 * kSlower, 1500 * kSlower);

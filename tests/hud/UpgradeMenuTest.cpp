@@ -249,6 +249,7 @@ TEST_F(UpgradeMenuTest, CashBuysTheNextLevelOnceAndTheWalletIsSavedAtOnce) {
     mart->Tap(stack->upgradeButton->gameObject());
     EXPECT_EQ(player->currentStackLevel, 1);
     EXPECT_EQ(player->GetCashAmount(), 30);
+    EXPECT_EQ(player->Record().cashSpentOnUpgrades, 100) << "counted with the wallet";
     EXPECT_FALSE(menu->arrowSlotPlayerUpgradeButton_1->ActiveSelf()) << "the hint moves to the close button";
     EXPECT_TRUE(menu->arrowSlotCloseButton_2->ActiveSelf());
     EXPECT_FALSE(menu->myCanvasGroup->blocksRaycasts) << "see-through while the camera shows the upgrade";
