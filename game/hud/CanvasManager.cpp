@@ -17,6 +17,8 @@
 #include "game/mart/SoundManager.h"
 #include "game/mart/TimeManager.h"
 #include "game/offers/BoosterAdsController.h"
+#include "game/offers/RollingOfferManager.h"
+#include "game/offers/ShopMenuController.h"
 #include "game/people/CameraController.h"
 #include "game/people/Joystick.h"
 #include "game/people/PlayerHumanController.h"
@@ -196,6 +198,7 @@ void CanvasManager::RegisterMethods(MethodTable& t) {
     t.Bind("OnPressEventHalButton", &CanvasManager::OnPressEventHalButton);
     t.Bind("OnPressManageMenuButton", &CanvasManager::OnPressManageMenuButton);
     t.Bind("OnPressROButton", &CanvasManager::OnPressROButton);
+    t.Bind("OnPressABMenuButton", &CanvasManager::OnPressABMenuButton);
     t.Bind("OnPressHatButton", &CanvasManager::OnPressHatButton);
     t.Bind("OnPressCouponOrCashButton", &CanvasManager::OnPressCouponOrCashButton);
     t.Bind("OnPressPauseButton", &CanvasManager::OnPressPauseButton);
@@ -568,6 +571,7 @@ void CanvasManager::OnShowCallShowMenu(GameObject& menu) {
 
 void CanvasManager::OnShowShop(GameObject& menu) {
     OnShowCallShowMenu(menu);
+    if (auto* shop = menu.GetComponent<ShopMenuController>()) shop->UpdatePrice();
     UpdateShopMenuNotifButton();
 }
 
@@ -945,4 +949,23 @@ void CanvasManager::UpdateXpBarTo(int progressTo, int requirement, float progres
     GameObject* bar = xpInstance.Get();
     if (XPController* xp = bar ? bar->GetComponent<XPController>() : nullptr)
         xp->UpdateFillAmountTo(progressTo, requirement, progress, includeLevelUpgrade, level);
+}
+
+// ================================================================ Rolling offer
+
+void CanvasManager::UnlockNextRollingOffer() {
+    GameObject* panel = rollingOfferInstance.instance.Get();
+    if (RollingOfferManager* chain = panel ? panel->GetComponent<RollingOfferManager>() : nullptr) chain->UnlockNextOffer();
+    else Log::Error("CanvasManager: no rolling-offer panel to move on to its next step");
+}
+
+// ================================================================ Test mode
+
+void CanvasManager::OnPressABMenuButton() {
+    SoundManager::PlayTapSfx();
+    OpenOneShot(&CanvasManager::abMenu, abMenuAddressable, "test menu");
+}
+
+void CanvasManager::OnPressABEventMartsButton() {
+    OpenOneShot(&CanvasManager::abEventMarts, abEventMartsAddressable, "event-mart panel");
 }

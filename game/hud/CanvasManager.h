@@ -293,6 +293,16 @@ public:
     // The XP bar's animated update (the no-animation one is UpdateXpBarNoAnim).
     void UpdateXpBarTo(int progressTo, int requirement, float progress, bool includeLevelUpgrade, int level);
 
+    // ---------------------------------------------------------------- Rolling offer
+    // A step of the chain paid out: the panel moves on to the next one.
+    void UnlockNextRollingOffer();
+
+    // ---------------------------------------------------------------- Test mode
+    // The HUD's A/B button: the test menu, made by address under the below-cash layer; one at a time.
+    void OnPressABMenuButton();
+    // The test menu's event-mart panel, made the same way.
+    void OnPressABEventMartsButton();
+
 protected:
     void Awake() override;
     void Start() override;
