@@ -112,7 +112,7 @@ private:
 
     // Upgrade shopping
     bool shopping_ = false;
-    double nextShopAt_ = 0;    // when the menu is next worth opening
+    double nextShopAt_ = 60;   // when the menu is next worth opening; not in the first minute, nothing is open yet
     double shopStepAt_ = 0;    // when the open menu is next looked at
     double shopStartedAt_ = 0;
     int shopPage_ = 0;         // 0 workers, 1 machines, 2 animals
