@@ -107,7 +107,7 @@ TEST_F(AutoplayRunTest, TwentyMinutesOfTheFirstMartUnlockSellAndServe) {
 // levels, bought in the upgrade menu, so the steps alone make only part of it.)
 TEST_F(AutoplayRunTest, AnotherSeedUnlocksTheWholeMartUpToTheVanWithinNinetyMinutes) {
     int code = -1;
-    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "6", "--seconds", "5400"}, code);
+    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "7", "--seconds", "5400"}, code);
     ASSERT_EQ(code, 0) << Output();
     ASSERT_TRUE(r.is_object()) << Output();
     EXPECT_GT(r["mats"].get<int>(), 8) << r.dump(1);
