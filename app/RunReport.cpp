@@ -81,6 +81,7 @@ nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
     j["matsCompleted"] = matsCompleted;
     j["mats"] = matsTotal;
     j["paidIntoMats"] = paidIntoMats;
+    j["paidForUpgrades"] = player ? player->Record().cashSpentOnUpgrades : 0;
     j["customersServed"] = director ? director->numberOfCustomerServed : 0;
     j["itemsSold"] = director ? director->numberOfItemsSold : 0;
     j["cashCollected"] = t.cashCollected;

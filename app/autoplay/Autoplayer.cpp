@@ -12,6 +12,9 @@
 #include "game/goods/MyObjectCash.h"
 #include "game/goods/MyObjectController.h"
 #include "game/hud/CanvasManager.h"
+#include "game/hud/FactoryUpgradeHolder.h"
+#include "game/hud/UpgradeMenuController.h"
+#include "game/hud/WorkerUpgradeHolder.h"
 #include "game/hud/TaskBannerController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/ProgressManager.h"
@@ -57,6 +60,9 @@ constexpr double kAllPaidAfter = 5;       // seconds with no open mat after whic
 constexpr float kKeepOff = 4.0f;          // how far from an unwanted output mat's centre to stay
 constexpr double kLookEvery = 0.1;        // seconds between two looks around the mart
 constexpr int kWorthAPileTrip = 5;        // notes on a desk worth a trip when other work waits
+constexpr double kShopEvery = 30;         // seconds between two visits to the upgrade menu
+constexpr double kShopLook = 0.4;         // seconds between two presses in the menu
+constexpr double kShopGiveUp = 5;         // seconds to wait for the menu to appear
 constexpr double kTapEvery = 30;          // seconds between two taps on offers
 
 float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -424,6 +430,7 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         return;
     }
     const double now = engine.Time();
+    if (ShopForUpgrades(*player, now)) return;
     DismissScreen(engine);
     ReadBanner(now);
     if (!stoppedAtVan_ && TapOffers(engine, now)) return;
@@ -792,4 +799,98 @@ void Autoplayer::LiftFinger() {
     fingerDown_ = false;
     lastInput_ = {};
     heldInput_ = {};
+}
+
+// ================================================================ Upgrades
+
+UpgradeMenuController* Autoplayer::OpenUpgradeMenu() {
+    CanvasManager* hud = PlayerHumanController::MartHud();
+    GameObject* obj = hud ? hud->upgradeMenuInstance.instance.Get() : nullptr;
+    if (!obj || !Shown(*obj)) return nullptr;
+    return obj->GetComponent<UpgradeMenuController>();
+}
+
+void Autoplayer::TapOn(const GameObject& widget) {
+    if (auto* rect = widget.GetComponent<RectTransform>()) UiEvents::Current().Tap(rect->ScreenRect().Center());
+}
+
+GameObject* Autoplayer::CheapestUpgrade(UpgradeMenuController& menu, int& price, int& lowest) {
+    GameObject* best = nullptr;
+    price = std::numeric_limits<int>::max();
+    lowest = std::numeric_limits<int>::max();
+    auto consider = [&](Button* cash, const Label* tag) {
+        if (!Shown(cash) || !tag) return;
+        int value = 0;
+        const std::string& t = tag->text;
+        auto res = std::from_chars(t.data(), t.data() + t.size(), value);
+        if (res.ec != std::errc() || res.ptr == t.data()) return;
+        lowest = std::min(lowest, value);
+        if (cash->IsInteractable() && value < price) {
+            price = value;
+            best = &cash->gameObject();
+        }
+    };
+    for (WorkerUpgradeHolder* h : menu.GetComponentsInChildren<WorkerUpgradeHolder>(false))
+        consider(h->upgradeButton.Get(), h->priceTMP.Get());
+    for (FactoryUpgradeHolder* h : menu.GetComponentsInChildren<FactoryUpgradeHolder>(false))
+        consider(h->upgradeButton.Get(), h->priceTMP.Get());
+    return best;
+}
+
+bool Autoplayer::ShopForUpgrades(const PlayerHumanController& player, double now) {
+    CanvasManager* hud = PlayerHumanController::MartHud();
+    if (!hud) return false;
+    UpgradeMenuController* menu = OpenUpgradeMenu();
+    if (!shopping_) {
+        // A menu open in front of the mart is shopped in and closed like one the player opened.
+        if (!menu) {
+            if (now < nextShopAt_ || CashOnHud(player) < std::max(shopLowest_, 1)) return false;
+            MyMenuButton* button = hud->upgradeMenuButton.Get();
+            if (!Shown(button)) return false;
+            LiftFinger();
+            TapOn(button->gameObject());
+        }
+        shopping_ = true;
+        shopPage_ = 0;
+        shopStartedAt_ = now;
+        shopStepAt_ = now + kShopLook;
+        shopLowest_ = std::numeric_limits<int>::max();
+        return true;
+    }
+    LiftFinger();
+    if (now < shopStepAt_) return true;
+    shopStepAt_ = now + kShopLook;
+    if (!menu) {
+        // The menu never came, or was closed under the finger.
+        if (now - shopStartedAt_ > kShopGiveUp || shopPage_ > 0) {
+            shopping_ = false;
+            nextShopAt_ = now + kShopEvery;
+            if (shopLowest_ == std::numeric_limits<int>::max()) shopLowest_ = 0;
+        }
+        return shopping_;
+    }
+    // See-through while the camera shows the last upgrade.
+    if (CanvasGroup* group = menu->myCanvasGroup.Get(); group && !group->blocksRaycasts) return true;
+
+    int price = 0, lowest = 0;
+    GameObject* cheapest = CheapestUpgrade(*menu, price, lowest);
+    shopLowest_ = std::min(shopLowest_, lowest);
+    if (cheapest && price <= CashOnHud(player)) {
+        TapOn(*cheapest);
+        return true;
+    }
+    // Nothing more here: the next page, or close.
+    const Handle<GameObject>* tabs[] = {&menu->factoryTabObj, &menu->animalTabObj};
+    while (++shopPage_ <= 2) {
+        GameObject* tab = tabs[shopPage_ - 1]->Get();
+        if (tab && Shown(*tab)) {
+            TapOn(*tab);
+            return true;
+        }
+    }
+    if (GameObject* close = menu->closeButtonTransform.Get()) TapOn(*close);
+    shopping_ = false;
+    nextShopAt_ = now + kShopEvery;
+    if (shopLowest_ == std::numeric_limits<int>::max()) shopLowest_ = 0;
+    return true;
 }

@@ -18,8 +18,10 @@
 
 #include "platform/core/Engine.h"
 
+class GameObject;
 class Joystick;
 class PlayerHumanController;
+class UpgradeMenuController;
 
 class Autoplayer {
 public:
@@ -80,6 +82,16 @@ private:
     Vec3 NextCorner(Engine& engine, Vec3 from, Vec3 to, double now);
     void LearnControl(const PlayerHumanController& player);
 
+    // Upgrades: now and then, with cash to spare, the upgrade menu is opened through the HUD button and
+    // every upgrade the cash buys is bought, page by page, by pressing its cash button. True while the
+    // menu has the finger.
+    bool ShopForUpgrades(const PlayerHumanController& player, double now);
+    static UpgradeMenuController* OpenUpgradeMenu();
+    // The cheapest cash button shown on the menu's open page that can be pressed, and its price; null
+    // when none. `lowest` gets the lowest price shown at all, affordable or not.
+    static GameObject* CheapestUpgrade(UpgradeMenuController& menu, int& price, int& lowest);
+    static void TapOn(const GameObject& widget);
+
     uint64_t NextRandom();
     float RandomUnit();  // [0, 1)
 
@@ -115,6 +127,14 @@ private:
     Vec3 detourDir_;
     double checkAt_ = 0;
     float checkDistance_ = 0;
+
+    // Upgrade shopping
+    bool shopping_ = false;
+    double nextShopAt_ = 120;  // when the menu is next worth opening; the first plot, shelf and desk come first
+    double shopStepAt_ = 0;    // when the open menu is next looked at
+    double shopStartedAt_ = 0;
+    int shopPage_ = 0;         // 0 workers, 1 machines, 2 animals
+    int shopLowest_ = 0;       // the lowest price seen on the last visit; the menu waits for that much cash
 
     // Path cache
     std::vector<Vec3> path_;

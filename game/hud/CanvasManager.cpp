@@ -7,11 +7,15 @@
 #include "game/hud/CashTMPController.h"
 #include "game/hud/CustomiseScreenController.h"
 #include "game/hud/HatManager.h"
+#include "game/hud/ManageMenuController.h"
 #include "game/hud/MenuController.h"
 #include "game/hud/PurchaseResultScreen.h"
 #include "game/hud/SettingMenuController.h"
 #include "game/hud/UpdateScreenController.h"
 #include "game/mart/ABMenuController.h"
+#include "game/hud/PlayerRankScreenController.h"
+#include "game/hud/UpgradeMenuController.h"
+#include "game/hud/XPController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/MyVantor.h"
@@ -457,7 +461,11 @@ void CanvasManager::StopPulsatingCoupon() {
     if (CounterController* c = couponCounterInstance.Get()) c->StopPulsatingCash();
 }
 
-void CanvasManager::UpdateXpBarNoAnim(int, int, float, int) {}
+void CanvasManager::UpdateXpBarNoAnim(int progressTo, int requirement, float progress, int level) {
+    GameObject* bar = xpInstance.Get();
+    if (XPController* xp = bar ? bar->GetComponent<XPController>() : nullptr)
+        xp->UpdateFillAmountNoAnim(progressTo, requirement, progress, level);
+}
 
 void CanvasManager::ShowMartMenu(GameObject&) {
     OpenFromTemplate(martMenuInstance, martMenuPrefab, belowCashHUDTransform ? &belowCashHUDTransform->transform : nullptr,
@@ -675,11 +683,16 @@ void CanvasManager::ShowWelcomeBackManageMenu() {
     OpenFromTemplate(manageMenuInstance, manageMenuPrefab, belowCashHUDTransform ? &belowCashHUDTransform->transform : nullptr,
                      Sounds::MenuMode, &CanvasManager::OnShowNothing, "manage");
     openingByItself_ = outer;
+    GameObject* menu = manageMenuInstance.instance.Get();
+    if (auto* manage = menu ? menu->GetComponent<ManageMenuController>() : nullptr) manage->ChangeTitleToWelcomeBack();
 }
 
-void CanvasManager::ShowPlayerRankMenu(float, bool, int) {
+void CanvasManager::ShowPlayerRankMenu(float progress, bool, int level) {
     OpenFromTemplate(playerRankInstance, playerRankPrefab, belowCashHUDTransform ? &belowCashHUDTransform->transform : nullptr,
                      Sounds::MenuMode, &CanvasManager::OnShowNothing, "rank");
+    GameObject* screen = playerRankInstance.instance.Get();
+    if (auto* rank = screen ? screen->GetComponent<PlayerRankScreenController>() : nullptr)
+        rank->UpdatePlayerLevelTo(level, progress);
 }
 
 void CanvasManager::OnPressROButton() {
@@ -985,17 +998,17 @@ CashImageController* CanvasManager::GetPooledCashImage() { return PooledIcon(cas
 
 CashImageController* CanvasManager::GetPooledCouponImage() { return PooledIcon(couponImageList, couponImagePrefab); }
 
-// ================================================================ Pop-ups, badges and glue
+// ================================================================ Pop-ups, badges and glue; upgrades and the XP bar
 
 void CanvasManager::UpdateUpgradeButtonNotif() {
     MyMenuButton* b = upgradeMenuButton.Get();
     if (!b) return;
     const Prefs& prefs = Prefs::Instance();
-    // The animal pens' menu does not count.
-    if (prefs.GetFlag("HasSeenFactoryUpgradeMenu", true) && prefs.GetFlag("HasSeenWorkerUpgradeMenu", true))
-        b->TurnOffNotif();
-    else
+    if (!prefs.GetFlag(UpgradeMenuController::kSeenFactoryPref, true) ||
+        !prefs.GetFlag(UpgradeMenuController::kSeenWorkerPref, true))
         b->TurnOnNotif();
+    else
+        b->TurnOffNotif();
 }
 
 void CanvasManager::AnimateUpgradeButton() {
@@ -1143,6 +1156,12 @@ void CanvasManager::OnPressCashButton() {
         return;
     }
     if (PlayerHumanController* player = Player()) player->GiveExtraCash(kTestCash, 0);
+}
+
+void CanvasManager::UpdateXpBarTo(int progressTo, int requirement, float progress, bool includeLevelUpgrade, int level) {
+    GameObject* bar = xpInstance.Get();
+    if (XPController* xp = bar ? bar->GetComponent<XPController>() : nullptr)
+        xp->UpdateFillAmountTo(progressTo, requirement, progress, includeLevelUpgrade, level);
 }
 
 // ================================================================ Rolling offer

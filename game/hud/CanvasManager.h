@@ -230,7 +230,7 @@ public:
     void ShowCouponCounter();
     void PulsatingCoupon();
     void StopPulsatingCoupon();
-    // The XP bar without animation; the bar is part of the XP feature, which is not on the HUD yet.
+    // The XP bar without animation, as the player's record sets it at mart start.
     void UpdateXpBarNoAnim(int progressTo, int requirement, float progress, int level);
     // The mart card of the 3D map marker the van stands on, made once; and hidden again.
     void ShowMartMenu(GameObject& marker);
@@ -331,6 +331,10 @@ public:
     void UpdateABInfoWithoutRestart();
     // 1000 cash at once: a cheat, so only in test mode of a build made for testing.
     void OnPressCashButton();
+
+    // ---------------------------------------------------------------- Upgrades, XP bar
+    // The XP bar's animated update (the no-animation one is UpdateXpBarNoAnim).
+    void UpdateXpBarTo(int progressTo, int requirement, float progress, bool includeLevelUpgrade, int level);
 
     // ---------------------------------------------------------------- Rolling offer
     // A step of the chain paid out: the panel moves on to the next one.

@@ -109,6 +109,22 @@ void PlayerHumanController::Awake() {
     Super::Awake();
 }
 
+void PlayerHumanController::UpdateXP() {
+    if (xpLevel.empty()) return;
+    auto requirementAt = [this](int rank) {
+        const size_t i = static_cast<size_t>(std::max(rank, 0));
+        return xpLevel[std::min(i, xpLevel.size() - 1)];
+    };
+    currentXPRequirement = requirementAt(playerLevelXP);
+    const bool rankUp = currentXPRequirement > 0 && playerXP >= currentXPRequirement;
+    if (rankUp) {
+        ++playerLevelXP;
+        currentXPRequirement = requirementAt(playerLevelXP);
+    }
+    const float progress = currentXPRequirement > 0 ? static_cast<float>(playerXP) / currentXPRequirement : 0.0f;
+    if (CanvasManager* hud = MartHud()) hud->UpdateXpBarTo(playerXP, currentXPRequirement, progress, rankUp, playerLevelXP + 1);
+}
+
 void PlayerHumanController::OnExtraAwake() {
     if (!navMeshAgent) navMeshAgent = Handle<NavMeshAgent>(GetComponent<NavMeshAgent>());
     // The character turns itself to where it goes each frame; the agent only moves it.

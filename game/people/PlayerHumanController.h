@@ -113,6 +113,7 @@ public:
     void GiveExtraCashImmediateSaveGame(int amount, float delay) { Wallet().GiveExtraCashImmediateSaveGame(amount, delay); }
     void GiveExtraCashNoAnim(int amount) { Wallet().GiveExtraCashNoAnim(amount); }
     bool ReduceCashImmediateSave(int amount) { return Wallet().ReduceCashImmediateSave(amount); }
+    bool PayForUpgrade(int amount) { return Wallet().PayForUpgrade(amount); }
     void GiveExtraCoupon(int amount, float delay) { Wallet().GiveExtraCoupon(amount, delay); }
     bool ReduceCouponImmediateSave(int amount, std::string_view usage) {
         return Wallet().ReduceCouponImmediateSave(amount, usage);
@@ -132,6 +133,9 @@ public:
     bool IsUnlocked() override { return true; }
     int GetCurrentLevel() override { return currentStackLevel; }
     int GetPlayerLevelXP() const { return playerLevelXP; }
+    // Moves the HUD's XP bar to the current points, ranking up once when they reach the requirement. No
+    // source of points calls it yet; ranks past the end of xpLevel keep its last requirement.
+    void UpdateXP();
     // The player's carry rule: 33 to 36 for levels 0 to 3, 37 above; -1 for a negative level (unchanged).
     static int PlayerCarryLimitFor(int level);
 

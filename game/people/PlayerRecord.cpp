@@ -65,6 +65,7 @@ void PlayerRecord::Fields(FieldVisitor& v) {
 void PlayerRecord::RecordFields(FieldVisitor& v) {
     PlayerHumanController* player = Owner();
     v("numberOfProgressedLevel", numberOfProgressedLevel);
+    v("cashSpentOnUpgrades", cashSpentOnUpgrades);
     v("mart1Completion", mart1Completion);
     v("mart2Completion", mart2Completion);
     v("mart3Completion", mart3Completion);

@@ -38,6 +38,9 @@ public:
          hasUnlockedVanMart8 = false, hasUnlockedVanMart9 = false, hasUnlockedVanMart10 = false,
          hasUnlockedVanMart11 = false, hasUnlockedVanMart12 = false, hasUnlockedVanMart13 = false;
     bool hasCoffeeBeenRefunded = false;
+    // Cash paid for upgrade levels in every mart; written with the wallet, so that a spend and its count
+    // always reach storage together.
+    int cashSpentOnUpgrades = 0;
 
     // ---------------------------------------------------------------- State
     int highestExtraCashCap = 0;

@@ -153,6 +153,21 @@ void PlayerWallet::GiveExtraCashNoAnim(int amount) {
     SavePlayerFileNow();
 }
 
+bool PlayerWallet::PayForUpgrade(int amount) {
+    if (amount < 0 || amount > cashAmount) {
+        Log::Warning("PlayerWallet: refused to pay " + std::to_string(amount) + " cash of " + std::to_string(cashAmount) +
+                     " for an upgrade");
+        return false;
+    }
+    cashAmount -= amount;
+    if (PlayerHumanController* player = Owner()) {
+        PlayerRecord& record = player->Record();
+        record.cashSpentOnUpgrades = CashMath::Saturate(static_cast<long long>(record.cashSpentOnUpgrades) + amount);
+    }
+    ShowCash();
+    return true;
+}
+
 bool PlayerWallet::ReduceCashImmediateSave(int amount) {
     if (amount < 0 || amount > cashAmount) {
         Log::Warning("PlayerWallet: refused to spend " + std::to_string(amount) + " cash of " + std::to_string(cashAmount));

@@ -43,6 +43,11 @@ public:
     // Spends cash and writes the player file at once. Refused (false, nothing changes) for a negative
     // amount or more than the wallet holds.
     bool ReduceCashImmediateSave(int amount);
+    // Pays for an upgrade level: the cash and the record's count of upgrade spending change together, and
+    // nothing is written; the caller upgrades (which writes the station's file) and then writes the player
+    // file, so that a write cut short can give a level away but never take the cash for nothing. Refused
+    // like ReduceCashImmediateSave.
+    bool PayForUpgrade(int amount);
     void GiveExtraCoupon(int amount, float delay);
     // Spends coupons ("CouponSpend" with `usage`); refused (false) for a negative amount or more than held.
     bool ReduceCouponImmediateSave(int amount, std::string_view usage);

@@ -244,8 +244,9 @@ TEST_F(AutoplayRunTest, OneSeedPlaysTheSameWayTwice) {
     EXPECT_GT(a["cashSpent"].get<long long>(), 0) << a.dump(1);
 }
 
-// Killed at random moments and started again, many times. What the wallet and the mats hold on disk must
-// always add up: cash in the wallet plus cash paid into mats, less all the cash ever earned, never changes.
+// Killed at random moments and started again, many times. What the wallet, the mats and the upgrades hold
+// on disk must always add up: cash in the wallet plus cash paid into mats and for upgrades, less all the
+// cash ever earned, never changes.
 TEST_F(AutoplayRunTest, KilledAtRandomMomentsAndResumedNothingIsLostOrPaidTwice) {
     std::mt19937 rng(20261230);
     std::uniform_int_distribution<int> killAfterMs(150 * kSlower, 1500 * kSlower);
@@ -256,8 +257,11 @@ TEST_F(AutoplayRunTest, KilledAtRandomMomentsAndResumedNothingIsLostOrPaidTwice)
     int code = -1;
     nlohmann::json first = Run(look, code);
     ASSERT_EQ(code, 0) << Output();
-    const long long balance = first["cash"].get<long long>() + first["paidIntoMats"].get<long long>() -
-                              first["lifetimeCash"].get<long long>();
+    auto balanceOf = [](const nlohmann::json& r) {
+        return r["cash"].get<long long>() + r["paidIntoMats"].get<long long>() +
+               r["paidForUpgrades"].get<long long>() - r["lifetimeCash"].get<long long>();
+    };
+    const long long balance = balanceOf(first);
     int completed = first["matsCompleted"].get<int>();
     long long paid = first["paidIntoMats"].get<long long>();
     std::set<std::string> stations;
@@ -271,8 +275,7 @@ TEST_F(AutoplayRunTest, KilledAtRandomMomentsAndResumedNothingIsLostOrPaidTwice)
         const nlohmann::json r = Run(look, code);
         ASSERT_EQ(code, 0) << "round " << round << "\n" << Output();
         ASSERT_TRUE(r.is_object());
-        const long long now = r["cash"].get<long long>() + r["paidIntoMats"].get<long long>() -
-                              r["lifetimeCash"].get<long long>();
+        const long long now = balanceOf(r);
         EXPECT_EQ(now, balance) << "round " << round << ": " << r.dump(1);
         EXPECT_GE(r["matsCompleted"].get<int>(), completed) << "round " << round;
         EXPECT_GE(r["paidIntoMats"].get<long long>(), paid) << "round " << round;

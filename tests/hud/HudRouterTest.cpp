@@ -77,10 +77,14 @@ TEST_F(HudRouterTest, TheShopMenuIsToldItIsShownEachTimeItOpens) {
 TEST_F(HudRouterTest, AMenuWithoutContentIsRefusedWithAWarningAndItsButtonKeepsWorking) {
     // Guards against a press on a menu that has no content leaving a dead button (a load handle that never
     // completes) or a half-made screen, and against the game staying in menu mode with no menu open.
-    Open({});
+    Log::SetQuiet(true);
+    mart = std::make_unique<HudMart>(engine, "Store1", 1);
+    // A HUD whose upgrade menu has no address.
+    mart->Open([](CanvasManager& hub) { hub.upgradeMenuAddressable = AssetAddress{}; });
+    Log::ClearKept();
     GameObject& button = mart->Hud("MasterButtons/UpgradeHolder/UpgradeButton");
     mart->Tap(button);
-    EXPECT_EQ(HudMart::WarningsWith("the upgrade menu has no content at 'menu/upgrade'"), 1);
+    EXPECT_EQ(HudMart::WarningsWith("the upgrade menu has no content at ''"), 1);
     EXPECT_FALSE(mart->hub->upgradeMenuInstance.loading);
     EXPECT_TRUE(mart->ShownUnder(mart->hub->belowCashHUDTransform).empty());
     EXPECT_FALSE(SoundManager::IsInMenuMode());

@@ -278,9 +278,11 @@ TEST_F(RecordFormatTest, AnExistingRecordLoadsWholeAndIsWrittenBackKeyForKey) {
     EXPECT_FALSE(P().HasUnlocked(MySceneType::Store3));
     EXPECT_EQ(P().GetHighestExtraCash(), 250);
     EXPECT_EQ(P().currentStackLevel, 2);
-    // Store1's start writes its table's step count and the completion again; nothing else may change.
+    // Store1's start writes its table's step count and the completion again; nothing else may change but
+    // the one key added since, the cash paid for upgrades, which a record without it reads as 0.
     nlohmann::json expected = kFullRecord;
     expected["mart1Completion"] = P().GetCompletion(MySceneType::Store1);
+    expected["cashSpentOnUpgrades"] = 0;
     P().SavePlayerFileNow();
     EXPECT_EQ(Stored(), expected);
 }

@@ -1,0 +1,3 @@
+#include "game/hud/Requirement.h"
+
+PLUMBURY_REGISTER_COMPONENT(Requirement)

@@ -1,0 +1,3 @@
+#include "game/hud/UpgradeRequirement.h"
+
+PLUMBURY_REGISTER_COMPONENT(UpgradeRequirement)
