@@ -24,6 +24,7 @@
 #include "game/stations/MatController.h"
 #include "game/stations/MatInputController.h"
 #include "game/stations/MatOutputController.h"
+#include "game/stations/MatNextStore.h"
 #include "game/stations/MatShelfController.h"
 #include "game/stations/ShelfController.h"
 #include "platform/core/Log.h"
@@ -289,6 +290,23 @@ void Autoplayer::LookAround(Engine& engine, Sight& sight) {
 }
 
 
+void Autoplayer::VanPoint(GameObject& van, Vec3& point) {
+    // A van that drives to the next mart is taken by standing on its mat.
+    const MatNextStore* store = van.GetComponent<MatNextStore>();
+    takesTheVan_ = store && store->isUnlocked;
+    if (!takesTheVan_) return;
+    if (const GameObject* mat = store->matTransform.Get()) point = mat->transform.Position();
+}
+
+bool Autoplayer::Done() const {
+    if (!stoppedAtVan_) return false;
+    if (!takesTheVan_) return true;
+    // Done once the next mart has started its HUD.
+    GameManager* gm = GameManager::instance.Get();
+    const CanvasManager* hud = gm ? gm->canvasManagerInstance.Get() : nullptr;
+    return gm && gm->sceneIndex != vanScene_ && hud && !hud->startJournal.empty();
+}
+
 void Autoplayer::BeforeFrame(Engine& engine) {
     PlayerHumanController* player = Player();
     if (!player || !StickOnScreen()) {
@@ -338,7 +356,8 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         return;
     }
     Vec3 point = target->transform.Position();
-    if (task_.goal == Goal::Van) {
+    if (task_.goal == Goal::Van) VanPoint(*target, point);
+    if (task_.goal == Goal::Van && !takesTheVan_) {
         // The van stands on the floor as an obstacle: walk up beside it.
         if (NavigationWorld* nav = engine.FindSystem<NavigationWorld>()) {
             Vec3 beside;
@@ -352,7 +371,10 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         if (task_.goal != Goal::Van && Flat(sight.at, point) > kArriveRadius * 3 && !Arrived(*player, point))
             task_.arrivedAt = -1;
         LiftFinger();
-        if (task_.goal == Goal::Van) stoppedAtVan_ = true;
+        if (task_.goal == Goal::Van && !stoppedAtVan_) {
+            stoppedAtVan_ = true;
+            if (GameManager* gm = GameManager::instance.Get()) vanScene_ = gm->sceneIndex;
+        }
         return;
     }
     Steer(engine, *player, point, now);
