@@ -212,6 +212,10 @@ void CanvasManager::SetShown(const Handle<GameObject>& obj, bool shown) const {
 
 void CanvasManager::Awake() {
     if (GameManager* gm = Gm()) gm->canvasManagerInstance = Handle<CanvasManager>(this);
+    Handle<CanvasManager> self(this);
+    ProgressManager::showSaveFailedScreen = [self](const std::string& title, const std::string& text) {
+        if (CanvasManager* hud = self.Get()) hud->ShowInfoScreen(title, text);
+    };
     carouselIndex = Prefs::Instance().GetInt(kCarouselPref, 0);
 
     GameManager* gm = Gm();

@@ -46,7 +46,8 @@ void MatFillUpController::Update() {
     if (startCounting && !progressCompleted) {
         currentTimer += Time::DeltaTime();
         if (CWRequirementController* card = commUIInstance.Get()) card->FillingUpProgress(Progress());
-        if (currentTimer < timer) return;
+        // Summed frame times fall a hair short of the exact time: the frame that reaches it completes.
+        if (currentTimer + kTimeTolerance < timer) return;
         currentTimer = 0;
         startCounting = false;
         progressCompleted = true;

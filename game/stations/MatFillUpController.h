@@ -27,6 +27,7 @@ public:
     Handle<CWRequirementController> commUIInstance;  // the card in use; null while the mat has none
 
     static constexpr float kShrinkSeconds = 0.15f;
+    static constexpr float kTimeTolerance = 1e-4f;  // seconds
     static constexpr float kCardGrowSeconds = 0.2f;
     static constexpr float kCardStandingScale = 1.5f;
 

@@ -169,6 +169,7 @@ void MatNextStore::FillUpCompleted() {
 void MatNextStore::Drive() {
     GameObject* van = vanTransform.Get();
     Transform& moving = van ? van->transform : transform();
+    driveStart_ = moving.LocalPosition();
     const float x = moving.LocalPosition().x + (shouldMoveLeft ? -kDriveDistance : kDriveDistance);
     Handle<MatNextStore> self(this);
     Tween::LocalMoveX(moving, x, kDriveSeconds)
@@ -180,8 +181,25 @@ void MatNextStore::Drive() {
             if (Animator* animator = store->vanAnimator.Get()) animator->SetTrigger("MoveForward");
             SoundManager::PlayCarDrivingAway(store->transform().Position());
         })
-        ->OnComplete([] {
-            if (CanvasManager* hud = Hud()) hud->GoToNextMart();
-            else Log::Error("MatNextStore: no HUD to travel through");
+        ->OnComplete([self] {
+            CanvasManager* hud = Hud();
+            if (!hud) Log::Error("MatNextStore: no HUD to travel through");
+            if (hud && hud->GoToNextMart()) return;
+            if (MatNextStore* store = self.Get()) store->ComeBack();
         });
+}
+
+void MatNextStore::ComeBack() {
+    GameObject* van = vanTransform.Get();
+    Transform& moving = van ? van->transform : transform();
+    moving.SetLocalPosition(driveStart_);
+    if (GameObject* square = matTransform.Get()) Tween::Scale(square->transform, 1.0f, kShrinkSeconds);
+    if (CWRequirementController* card = commUIInstance.Get()) {
+        card->gameObject().SetActive(true);
+        card->FillingUpProgress(0);
+        Tween::Scale(card->transform(), 1.0f, kShrinkSeconds);
+    }
+    if (Animator* animator = vanAnimator.Get()) animator->SetTrigger("Stop");
+    if (PlayerHumanController* player = Player()) player->ReappearAfterCancelledTrip();
+    leaving_ = false;
 }

@@ -62,6 +62,9 @@ private:
     struct RecordView;
     void PrepareUI();
     void Drive();
+    // The trip could not go ahead (its save failed): the van is back, the player too, and it can leave again.
+    void ComeBack();
 
     bool leaving_ = false;
+    Vec3 driveStart_{};
 };
