@@ -103,22 +103,29 @@ TEST_F(AutoplayRunTest, TwentyMinutesOfTheFirstMartUnlockSellAndServe) {
     EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump(1);
 }
 
-// Every step of the chain up to the van. (The mart's completion also counts the machines' and pens' upgrade
-// levels, bought in the upgrade menu, so the steps alone make only part of it.)
-TEST_F(AutoplayRunTest, AnotherSeedUnlocksTheWholeMartUpToTheVanWithinNinetyMinutes) {
+// Every step of the chain up to the van, then the van to the next mart. (The mart's completion also counts
+// the machines' and pens' upgrade levels, bought in the upgrade menu, so the steps alone make only part of it.)
+TEST_F(AutoplayRunTest, AnotherSeedCompletesTheFirstMartAndTakesTheVanToTheSecond) {
     int code = -1;
     const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "6", "--seconds", "5400"}, code);
     ASSERT_EQ(code, 0) << Output();
     ASSERT_TRUE(r.is_object()) << Output();
-    EXPECT_GT(r["mats"].get<int>(), 8) << r.dump(1);
-    EXPECT_EQ(r["matsCompleted"], r["mats"]) << r.dump(1);
-    EXPECT_GT(r["completion"].get<double>(), 0.0) << r.dump(1);
-    bool van = false;
-    for (const auto& s : r["stations"]) van = van || s.get<std::string>().find("Van") != std::string::npos;
-    EXPECT_TRUE(van || r["matsCompleted"] == r["mats"]) << r.dump(1);
-    // The run ends at the van, before its time is up.
+    // The run ends in the next mart, before its time is up.
+    EXPECT_EQ(r["scene"], "Store2") << r.dump(1);
     EXPECT_LT(r["gameSeconds"].get<double>(), 5400.0) << r.dump(1);
     EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump(1);
+    // A later start opens the mart the van went to, with the first mart's van and progress kept.
+    const nlohmann::json again = Run({"--seconds", "10"}, code);
+    ASSERT_EQ(code, 0) << Output();
+    EXPECT_EQ(again["scene"], "Store2") << again.dump(1);
+    EXPECT_EQ(again["lifetimeCash"], r["lifetimeCash"]) << again.dump(1);
+    const nlohmann::json first = Run({"--scene", "Store1", "--seconds", "10"}, code);
+    ASSERT_EQ(code, 0) << Output();
+    EXPECT_EQ(first["matsCompleted"], first["mats"]) << first.dump(1);
+    bool van = false;
+    for (const auto& s : first["stations"]) van = van || s.get<std::string>().find("Van") != std::string::npos;
+    EXPECT_TRUE(van) << first.dump(1);
+    EXPECT_TRUE(first["errors"].empty()) << first["errors"].dump(1);
 }
 
 TEST_F(AutoplayRunTest, OneSeedPlaysTheSameWayTwice) {
