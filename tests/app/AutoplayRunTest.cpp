@@ -147,8 +147,8 @@ TEST_F(AutoplayRunTest, KilledAtRandomMomentsAndResumedNothingIsLostOrPaidTwice)
     std::mt19937 rng(20261230);
     std::uniform_int_distribution<int> killAfterMs(150 * kSlower, 1500 * kSlower);
     const std::vector<std::string> play{"--scene", "Store1", "--autoplay", "--seed", "2", "--seconds", "3600"};
-    // Long enough for the loading screen to open the saved mart.
-    const std::vector<std::string> look{"--seconds", "5"};
+    // Long enough for the loading screen to open the first mart (a round may have taken its van already).
+    const std::vector<std::string> look{"--scene", "Store1", "--seconds", "5"};
 
     int code = -1;
     nlohmann::json first = Run(look, code);
