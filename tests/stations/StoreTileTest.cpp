@@ -23,6 +23,14 @@ const std::string kTiles = R"(
                 {"name": "Wall", "components": [{"type": "NavMeshObstacle"}]}]},
   {"name": "StoreTile_2", "pos": [-10, 0, 0], "components": [{"type": "StoreTileController"}]})";
 
+// A floor at the origin and a tile beside it whose model is the floor piece it opens.
+const std::string kFloorAndTile = R"(
+  {"name": "Floor", "components": [{"type": "NavMeshSurface", "fields": {"size": [40, 0, 40]}}]},
+  {"name": "StoreTile_East", "components": [{"type": "StoreTileController", "fields": {
+      "modelTransformList": ["@./EastFloor"]}}],
+   "children": [{"name": "EastFloor", "pos": [40, 0, 0],
+                 "components": [{"type": "NavMeshSurface", "fields": {"size": [40, 0, 40]}}]}]})";
+
 class StoreTileTest : public MartFloor {
 protected:
     bool OpenTiles() { return Open(MartText("Store2", kTiles)); }
@@ -65,6 +73,27 @@ TEST_F(StoreTileTest, ModelsPopInEveryThreeTenthsAndObstaclesAreRefreshedAfterTh
     EXPECT_FALSE(tile->IsInvoking("ActivateNavMeshObstacles")) << "refreshed at 1.5 s";
     StepSeconds(0.3);
     for (size_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(Scale(*tile, i), 1) << i;
+}
+
+TEST_F(StoreTileTest, AnAgentWalksOntoTheFloorATileOpens) {
+    // Guards against a tile whose floor shows but stays closed to customers and workers.
+    ASSERT_TRUE(Open(MartText("Store2", kFloorAndTile)));
+    StoreTileController* tile = Tile("StoreTile_East");
+    ASSERT_NE(tile, nullptr);
+    GameObject* walker = engine->CreateObject("Walker");
+    walker->SetActive(false);
+    walker->transform.SetPosition({-10, 0, 3});
+    auto* agent = walker->AddComponent<NavMeshAgent>();
+    walker->SetActive(true);
+    StepSeconds(0.2);
+    agent->SetDestination({45, 0, -6});
+    StepSeconds(8);
+    EXPECT_LT(agent->transform().Position().x, 20.5f) << "the locked floor is closed";
+    Unlock(*tile);
+    StepSeconds(0.5);
+    agent->SetDestination({45, 0, -6});
+    StepSeconds(12);
+    EXPECT_GT(agent->transform().Position().x, 40.0f) << "it reached the new floor";
 }
 
 TEST_F(StoreTileTest, OnlyTheFirstTileEverOpensTheUpgradeMenu) {
