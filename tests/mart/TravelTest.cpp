@@ -165,6 +165,24 @@ TEST_F(TravelTest, BoostersWithTimeLeftArriveWithTheSameTimeLeft) {
     EXPECT_EQ(GameSingleton::GetMachineBoosterRemainingTimer(), 0) << "handed over once";
 }
 
+TEST_F(TravelTest, TheFadeTakesTheDestinationsColourOrKeepsTheOverlaysOwn) {
+    // Guards against a fade to a colour read past the end of the colour list.
+    ASSERT_TRUE(Boot());
+    Image* overlay = Hud()->mainOverlay.Get();
+    ASSERT_NE(overlay, nullptr);
+    const Color own{0.2f, 0.3f, 0.4f, 0};
+    overlay->color = own;
+    Hud()->loadingScreenBackgroundColor.resize(2);
+    ASSERT_TRUE(Hud()->LoadScene(6, false));
+    StepSeconds(0.25);
+    EXPECT_TRUE(overlay->gameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(overlay->color.r, own.r);
+    EXPECT_FLOAT_EQ(overlay->color.b, own.b);
+    EXPECT_GT(overlay->color.a, 0.3f);
+    EXPECT_LT(overlay->color.a, 1.0f) << "half-way through the 0.5 s fade";
+    ASSERT_TRUE(StepUntilScene("Store4", 10));
+}
+
 TEST_F(TravelTest, AnIndexOutsideTheBuildIsRefusedBeforeAnythingChanges) {
     // Guards against a trip that saves, hides the HUD and then hangs on a loading screen for ever.
     ASSERT_TRUE(Boot());
