@@ -8,7 +8,13 @@ PLUMBURY_REGISTER_COMPONENT(MatNextMartMenucontroller)
 
 void MatNextMartMenucontroller::Fields(FieldVisitor& v) { v("canvasGroup", canvasGroup); }
 
+void MatNextMartMenucontroller::RegisterMethods(MethodTable& t) {
+    t.Bind("OnPressGoToNextMart", &MatNextMartMenucontroller::OnPressGoToNextMart);
+    t.Bind("OnPressCloseButton", &MatNextMartMenucontroller::OnPressCloseButton);
+}
+
 void MatNextMartMenucontroller::Show() {
+    if (gameObject().ActiveSelf()) return;
     gameObject().SetActive(true);
     CanvasGroup* group = canvasGroup.Get();
     if (!group) return;

@@ -15,7 +15,9 @@ public:
     Handle<CanvasGroup> canvasGroup;
 
     void Fields(FieldVisitor& v) override;
+    static void RegisterMethods(MethodTable& t);
 
+    // Fades in; a pop-up already up stays as it is.
     void Show();
     void OnPressGoToNextMart();
     void OnPressCloseButton();

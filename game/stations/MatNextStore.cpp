@@ -145,6 +145,7 @@ void MatNextStore::ShowMenu() {
             return;
         }
         menu->matNextStore = Handle<MatNextStore>(this);
+        made->SetActive(false);  // shown below, with its fade
         nextMartMenuInstance = Handle<MatNextMartMenucontroller>(menu);
     }
     nextMartMenuInstance->Show();

@@ -14,10 +14,12 @@
 #include "game/mart/ProgressManager.h"
 #include "game/offers/BoosterAdsController.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/stations/MatNextMartMenucontroller.h"
 #include "game/stations/MatNextStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/scenes/Scenes.h"
 #include "platform/storage/SaveStore.h"
@@ -143,6 +145,36 @@ TEST_F(TravelTest, TheVanTriggeredTwiceDrivesAndLoadsOnceAndArrivesInTheNextMart
     for (const std::string& line : Log::KeptLines()) EXPECT_EQ(line.find("already"), std::string::npos) << line;
     EXPECT_EQ(GameManager::instance->sceneIndex, 2);
     EXPECT_TRUE(Player()->Record().hasUnlockedVan);
+}
+
+TEST_F(TravelTest, TheConfirmPopUpFadesInOnceAndItsGoButtonSendsTheVanOnce) {
+    // Guards against a pop-up that restarts its fade every frame the player stands there, and a go press
+    // that starts a second trip beside the fill-up's.
+    ASSERT_TRUE(Boot());
+    MatNextStore* van = UnlockVan();
+    ASSERT_NE(van, nullptr);
+    GameObject* tpl = engine_->CreateObject("NextMartPopUp");
+    tpl->SetActive(false);
+    auto* group = tpl->AddComponent<CanvasGroup>();
+    tpl->AddComponent<MatNextMartMenucontroller>()->canvasGroup = Handle<CanvasGroup>(group);
+    van->nextMartMenuPrefab = Handle<GameObject>(tpl);
+    van->ShowMenu();
+    MatNextMartMenucontroller* menu = van->nextMartMenuInstance.Get();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->transform().Parent(), &Hud()->belowCashHUDTransform->transform);
+    StepSeconds(0.2);
+    van->ShowMenu();
+    EXPECT_EQ(van->nextMartMenuInstance.Get(), menu) << "made once";
+    EXPECT_GT(menu->canvasGroup->alpha, 0.5f) << "the fade went on";
+    StepSeconds(0.1);
+    EXPECT_FLOAT_EQ(menu->canvasGroup->alpha, 1);
+    menu->OnPressGoToNextMart();
+    EXPECT_FALSE(menu->gameObject().ActiveSelf());
+    EXPECT_TRUE(van->IsLeaving());
+    van->FillUpCompleted();
+    StepSeconds(3.1);
+    EXPECT_EQ(LoadingScreens(), 1);
+    ASSERT_TRUE(StepUntilScene("Store2", 10));
 }
 
 TEST_F(TravelTest, BoostersWithTimeLeftArriveWithTheSameTimeLeft) {
