@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs every test twice: a normal build and one under the
-# address and undefined-behaviour sanitizers; the network clock's tests also run under the thread sanitizer.
+# address and undefined-behaviour sanitizers (with the test menu's cheats built in, as a build made for
+# testing); the network clock's tests also run under the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
@@ -11,7 +12,7 @@ mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 700000 ))
 [ "$jobs" -lt 1 ] && jobs=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUMBURY_WERROR=ON -DPLUMBURY_COMPILE_JOBS="$jobs" >/dev/null
 cmake --build build -j "$jobs"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMBURY_SANITIZE=ON -DPLUMBURY_WERROR=ON -DPLUMBURY_BENCH=OFF -DPLUMBURY_COMPILE_JOBS="$jobs" >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMBURY_SANITIZE=ON -DPLUMBURY_TEST_CHEATS=ON -DPLUMBURY_WERROR=ON -DPLUMBURY_BENCH=OFF -DPLUMBURY_COMPILE_JOBS="$jobs" >/dev/null
 cmake --build build-asan -j "$jobs"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMBURY_BENCH=OFF -DPLUMBURY_WINDOW=OFF -DPLUMBURY_COMPILE_JOBS="$jobs" \
       -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null

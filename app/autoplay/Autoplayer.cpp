@@ -612,6 +612,8 @@ void Autoplayer::PushStick(Vec2 input) {
         // A free spot on the joystick's area, low on the screen where a thumb rests.
         const float w = static_cast<float>(Camera::ScreenWidth()), h = static_cast<float>(Camera::ScreenHeight());
         Vec2 press{w * 0.5f, h * 0.3f};
+        // A screen that opened over the stick (an offer, a menu) is closed first, as a player would.
+        if (CloseScreenOver(press)) return;
         for (Vec2 p : {Vec2{w * 0.5f, h * 0.3f}, Vec2{w * 0.5f, h * 0.45f}, Vec2{w * 0.3f, h * 0.35f}, Vec2{w * 0.7f, h * 0.35f}}) {
             UiRaycastHit hit = ui.Raycast(p);
             if (hit.Hit() && hit.object->GetComponentInParent<Joystick>(true) == js) {
@@ -636,6 +638,20 @@ void Autoplayer::PushStick(Vec2 input) {
     fingerAt_ = to;
     heldInput_ = lastInput_;
     lastInput_ = input.Normalized();
+}
+
+bool Autoplayer::CloseScreenOver(Vec2 point) {
+    UiEvents& ui = UiEvents::Current();
+    const UiRaycastHit hit = ui.Raycast(point);
+    if (!hit.Hit() || hit.object->GetComponentInParent<Joystick>(true)) return false;
+    for (Transform* t = &hit.object->transform; t; t = t->Parent()) {
+        Transform* close = t->Find("CloseButton");
+        auto* rect = close ? close->gameObject().GetComponent<RectTransform>() : nullptr;
+        if (!rect || !close->gameObject().ActiveInHierarchy()) continue;
+        ui.Tap(rect->ScreenRect().Center());
+        return true;
+    }
+    return false;
 }
 
 void Autoplayer::LiftFinger() {

@@ -67,6 +67,8 @@ private:
     // The finger
     void Steer(Engine& engine, const PlayerHumanController& player, Vec3 towards, double now);
     void LiftFinger();
+    // Taps the close button of a screen covering `point`; false when nothing covers it.
+    bool CloseScreenOver(Vec2 point);
     void PushStick(Vec2 input);
     Vec3 NextCorner(Engine& engine, Vec3 from, Vec3 to, double now);
     void LearnControl(const PlayerHumanController& player);

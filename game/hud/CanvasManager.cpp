@@ -15,6 +15,8 @@
 #include "game/mart/SoundManager.h"
 #include "game/mart/TimeManager.h"
 #include "game/offers/BoosterAdsController.h"
+#include "game/offers/RollingOfferManager.h"
+#include "game/offers/ShopMenuController.h"
 #include "game/people/CameraController.h"
 #include "game/people/Joystick.h"
 #include "game/people/PlayerHumanController.h"
@@ -195,6 +197,7 @@ void CanvasManager::RegisterMethods(MethodTable& t) {
     t.Bind("OnPressEventHalButton", &CanvasManager::OnPressEventHalButton);
     t.Bind("OnPressManageMenuButton", &CanvasManager::OnPressManageMenuButton);
     t.Bind("OnPressROButton", &CanvasManager::OnPressROButton);
+    t.Bind("OnPressABMenuButton", &CanvasManager::OnPressABMenuButton);
     t.Bind("OnPressHatButton", &CanvasManager::OnPressHatButton);
     t.Bind("OnPressCouponOrCashButton", &CanvasManager::OnPressCouponOrCashButton);
     t.Bind("OnPressPauseButton", &CanvasManager::OnPressPauseButton);
@@ -567,6 +570,7 @@ void CanvasManager::OnShowCallShowMenu(GameObject& menu) {
 
 void CanvasManager::OnShowShop(GameObject& menu) {
     OnShowCallShowMenu(menu);
+    if (auto* shop = menu.GetComponent<ShopMenuController>()) shop->UpdatePrice();
     UpdateShopMenuNotifButton();
 }
 
@@ -1010,3 +1014,22 @@ CashTMPController* CanvasManager::GetPooledCouponTMP() { return PooledText(coupo
 CashImageController* CanvasManager::GetPooledCashImage() { return PooledIcon(cashImageList, cashImagePrefab); }
 
 CashImageController* CanvasManager::GetPooledCouponImage() { return PooledIcon(couponImageList, couponImagePrefab); }
+
+// ================================================================ Rolling offer
+
+void CanvasManager::UnlockNextRollingOffer() {
+    GameObject* panel = rollingOfferInstance.instance.Get();
+    if (RollingOfferManager* chain = panel ? panel->GetComponent<RollingOfferManager>() : nullptr) chain->UnlockNextOffer();
+    else Log::Error("CanvasManager: no rolling-offer panel to move on to its next step");
+}
+
+// ================================================================ Test mode
+
+void CanvasManager::OnPressABMenuButton() {
+    SoundManager::PlayTapSfx();
+    OpenOneShot(&CanvasManager::abMenu, abMenuAddressable, "test menu");
+}
+
+void CanvasManager::OnPressABEventMartsButton() {
+    OpenOneShot(&CanvasManager::abEventMarts, abEventMartsAddressable, "event-mart panel");
+}

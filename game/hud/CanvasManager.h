@@ -300,6 +300,16 @@ public:
     float GetMachineBoosterTimer() const;
     void CheckABMode();
 
+    // ---------------------------------------------------------------- Rolling offer
+    // A step of the chain paid out: the panel moves on to the next one.
+    void UnlockNextRollingOffer();
+
+    // ---------------------------------------------------------------- Test mode
+    // The HUD's A/B button: the test menu, made by address under the below-cash layer; one at a time.
+    void OnPressABMenuButton();
+    // The test menu's event-mart panel, made the same way.
+    void OnPressABEventMartsButton();
+
 protected:
     void Awake() override;
     void Start() override;

@@ -64,3 +64,23 @@ PLUMBURY_ENUM_NAMES(UpgradeType, "SpeedUpgrade", "CarryUpgrade");
 enum class FactoryType { Plant, Machine, Animal };
 PLUMBURY_ENUM_NAMES(FactoryType, "Plant", "Machine", "Animal");
 
+
+// A rolling-offer step is claimed for free or with one video (or coupon); the value indexes its buttons.
+enum class ROType { Free, Ads };
+PLUMBURY_ENUM_NAMES(ROType, "Free", "Ads");
+
+// What a rolling-offer step grants. Booster amounts are minutes; ExtraCashFormula is a percentage of the
+// extra-cash amount. GoldBar is a currency the game does not have: such an entry grants nothing.
+enum class RORewardType {
+    ExtraCashFormula,
+    FixedCash,
+    Coupon,
+    Booster_Player,
+    Booster_Worker,
+    Booster_Machine,
+    Booster_Revenue,
+    Booster_Customer,
+    GoldBar
+};
+PLUMBURY_ENUM_NAMES(RORewardType, "ExtraCashFormula", "FixedCash", "Coupon", "Booster_Player", "Booster_Worker",
+                    "Booster_Machine", "Booster_Revenue", "Booster_Customer", "GoldBar");

@@ -9,6 +9,8 @@ void ApplyStartOrder(Engine& engine) {
 
     // Start: stations and every other type are 0.
     engine.SetStartPriority("ProgressionData", -300);
+    // A/B prices replace the table's, before the progress record reads them.
+    engine.SetStartPriority("ABCheaper", -250);
     engine.SetStartPriority("ProgressManager", -200);
     engine.SetStartPriority("GameManager", -100);
     engine.SetStartPriority("CanvasManager", 100);

@@ -48,6 +48,8 @@ TEST_F(HudStartTest, AFirstVisitToTheSecondMartOpensTheSocialPopUpThenTheWelcome
     Open("Store2", 2, {{"menu/social", "TestMenu"}, {"menu/welcome-mart", "TestMenu"}});
     engine.Step();
     std::vector<GameObject*> shown = mart->ShownUnder(mart->hub->belowCashHUDTransform);
+    // The rolling offer opens by itself in every mart after the first; it is not one of the two.
+    std::erase(shown, mart->hub->rollingOfferInstance.instance.Get());
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], mart->hub->socialPopUp.instance.Get());
     EXPECT_EQ(shown[1], mart->hub->welcomeMartScreen.instance.Get());

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/mart/ABMenuController.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/SaveFiles.h"
 #include "platform/core/Log.h"
@@ -509,6 +510,36 @@ TEST_F(SaveTest, DeletingTheMartRemovesItsFilesAndCountsAndNothingWritesThemBack
     again.Open();
     EXPECT_EQ(again.pm->currentLevel, 0);
     EXPECT_FALSE(again.pm->martJustGotDeleted);
+}
+
+TEST_F(SaveTest, TheTestMenusDeleteStartsTheMartFreshAndTheNextAutosaveDoesNotBringItBack) {
+    // Guards against a deletion undone by the cached copies at the next autosave, or by a backup at the
+    // next start.
+    PmMartScene& m = NewMart();
+    PlayerHumanController* player = m.AddPlayer();
+    m.AddStation<PmMat>("Mat_A");
+    ABMenuController* menu = m.Add("TestMenu")->AddComponent<ABMenuController>();
+    m.Open();
+    engine->Step();
+    m.pm->currentLevel = 4;
+    player->SaveData();
+    m.pm->SaveGame();
+    m.pm->SaveAllFiles();
+    m.pm->SaveGame();  // a second write leaves backups behind
+    ASSERT_EQ(Stored(kProgressFile, kRecordKey)["currentLevel"], 4);
+
+    menu->OnPressDeleteMartSaveFile();
+    for (int i = 0; i < 61 * 60; ++i) engine->Step();  // past the next autosave
+    m.pm->SaveAllFiles();
+    for (const char* f : {kMartFile, kMatFile, kProgressFile}) {
+        EXPECT_FALSE(fs::exists(env.Data() / f)) << f;
+        EXPECT_FALSE(fs::exists(env.Data() / (std::string(f) + ".bak"))) << f;
+    }
+
+    Relaunch();
+    PmMartScene& again = NewMart();
+    again.Open();
+    EXPECT_EQ(again.pm->currentLevel, 0);
 }
 
 // Every failed write used to read as a full disk; the screen keeps those words, and its {0} names the cause
