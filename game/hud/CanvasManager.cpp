@@ -5,6 +5,8 @@
 
 #include "game/hud/CashImageController.h"
 #include "game/hud/CashTMPController.h"
+#include "game/hud/CustomiseScreenController.h"
+#include "game/hud/HatManager.h"
 #include "game/hud/MenuController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
@@ -22,6 +24,7 @@
 #include "game/people/PlayerHumanController.h"
 #include "game/stations/MatActivateUI.h"
 #include "game/stations/CounterController.h"
+#include "game/stations/MatActivateUI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/motion/Tween.h"
@@ -129,6 +132,8 @@ void CanvasManager::Fields(FieldVisitor& v) {
     v("socialPopUpAddressable", socialPopUpAddressable);
     v("infoButtonAddressable", infoButtonAddressable);
     v("customiseScreenPrefab", customiseScreenPrefab);
+    v("halMenuButton", halMenuButton);
+    v("halButtonObj", halButtonObj);
     v("christMenuAddressable", christMenuAddressable);
     v("cnyMenuAddressable", cnyMenuAddressable);
     v("valMenuAddressable", valMenuAddressable);
@@ -395,6 +400,7 @@ void CanvasManager::UnlockEvent() {
     const std::pair<const Handle<MyMenuButton>*, const Handle<GameObject>*> buttons[] = {
         {&christMenuButton, &christButtonObj}, {&cnyMenuButton, &cnyButtonObj},   {&valMenuButton, &valButtonObj},
         {&annivMenuButton, &annivButtonObj},   {&easMenuButton, &easButtonObj},
+        {&halMenuButton, &halButtonObj},
     };
     for (const auto& [button, obj] : buttons) {
         GameObject* o = obj->Get();
@@ -617,7 +623,7 @@ void CanvasManager::OpenEventMenu(MenuRoute CanvasManager::*route, const AssetAd
         GameObject* o = buttonObj.Get();
         if (!o || !o->ActiveSelf()) return;
     }
-    OpenByAddress(route, address, belowCashHUDTransform, Sounds::TapAndMenuMode, &CanvasManager::OnShowNothing, what);
+    OpenByAddress(route, address, belowCashHUDTransform, Sounds::TapAndMenuMode, &CanvasManager::OnShowCallShowMenu, what);
 }
 
 void CanvasManager::OnPressEventValButton() {
@@ -641,7 +647,7 @@ void CanvasManager::OnPressEventChristmasButton() {
 }
 
 void CanvasManager::OnPressEventHalButton() {
-    OpenEventMenu(&CanvasManager::halMenuInstance, halMenuAddressable, Handle<GameObject>(), "Halloween event");
+    OpenEventMenu(&CanvasManager::halMenuInstance, halMenuAddressable, halButtonObj, "Halloween event");
 }
 
 void CanvasManager::OnPressManageMenuButton() {
@@ -679,7 +685,14 @@ void CanvasManager::OnPressHatButton() {
         if (auto* canvas = screen->GetComponentInChildren<Canvas>(true); canvas && rig)
             canvas->worldCamera = Handle<Camera>(rig->GetComponent<Camera>());
     }
+    if (auto* customise = screen->GetComponent<CustomiseScreenController>()) customise->UpdateCashText();
+    GameManager::TurnOffWorldCanvas();
     gameObject().SetActive(false);
+}
+
+void CanvasManager::UpdateHatPreference(int index) {
+    GameObject* screen = hatShopObj.instance.Get();
+    if (auto* customise = screen ? screen->GetComponent<CustomiseScreenController>() : nullptr) customise->SetPreferredHat(index);
 }
 
 void CanvasManager::ShowInfoScreen(std::string_view title, std::string_view bodyMessage) {
@@ -756,6 +769,8 @@ void CanvasManager::UpdateEventButton() {
     const DateTime now = TimeManager::Now();
     // Whole seconds until the start, as the day/hour/minute/second parts of the difference add up.
     const bool started = std::trunc(start->SecondsSince(now)) < 1;
+    if (started && end->SecondsSince(now) > 0)
+        if (HatManager* hats = HatManager::instance.Get()) hats->SetEasterOn();
     SetShown(easButtonObj, started);
 }
 

@@ -164,6 +164,13 @@ public:
     Handle<GameObject> taskBannerInstance;  // the tutorial task banner
     Handle<GameObject> martMenuPrefab;
 
+    // ---------------------------------------------------------------- Seasonal events, spin, customise
+    // The Halloween event's button and its holder, like the other events'.
+    Handle<MyMenuButton> halMenuButton;
+    Handle<GameObject> halButtonObj;
+    // The open customise screen wears hat `index` too (a hat bought elsewhere).
+    void UpdateHatPreference(int index);
+
     // ---------------------------------------------------------------- State
     bool hasSeenUpgradeMenu = false;  // mirror of "HasSeenUpgradeMenu"
     MySceneType sceneType = MySceneType::LoadingScene;
@@ -205,7 +212,7 @@ public:
     // Shows the upgrade button, the arrow by the argument, and pulses the button.
     void ShowUpgradeButtonAndArrow(bool inputShow);
     void StopAnimatingUpgradeButton();
-    // The seasonal buttons that are shown take their unlock (Halloween's is not among them).
+    // The seasonal buttons that are shown take their unlock.
     void UnlockEvent();
 
     // ---------------------------------------------------------------- What the characters ask

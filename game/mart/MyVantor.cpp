@@ -17,6 +17,7 @@ namespace {
 // the same frame's routines.
 class PublisherSdkTicker final : public EngineSystem {
 public:
+    uint32_t Phases() const override { return PhaseBit(Phase::Input); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override {
         if (phase == Phase::Input) PublisherSdk::Instance().Tick(unscaledDt);
     }

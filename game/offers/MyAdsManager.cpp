@@ -12,6 +12,7 @@ namespace {
 // Drives the SDK once per frame on unscaled time: the video plays and reports while the game is paused.
 class AdsSdkTicker final : public EngineSystem {
 public:
+    uint32_t Phases() const override { return PhaseBit(Phase::Input); }
     void Step(Phase phase, double scaledDt, double unscaledDt) override {
         if (phase == Phase::Input) AdsSdk::Instance().Tick(unscaledDt);
     }

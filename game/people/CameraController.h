@@ -6,7 +6,6 @@
 // switched off. Every timed step is a delayed call by name on the rig, and a new highlight cancels the
 // steps of the previous one, so the latest request wins.
 
-#include "game/people/CharacterLinks.h"
 #include "platform/visuals/Camera.h"
 #include "platform/motion/VirtualCamera.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/hud/HatManager.h"
 #include "game/goods/MyObjectController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/SoundManager.h"
@@ -77,6 +78,7 @@ void CustomerAgentController::Awake() {
         Log::Error("CustomerAgentController \"" + gameObject().Name() + "\": no MatCustomer");
     }
     ChangeSkin();
+    ChangeHat();
     masterIsUnlocked = true;
     triggerWalkingCarry = Animator::StringToHash("WalkingCarry");
     triggerWalking = Animator::StringToHash("Walking");
@@ -116,6 +118,7 @@ void CustomerAgentController::ResetForNewUse() {
         trolley->transform.SetLocalScale({1, 1, 1});
     }
     ChangeSkin();
+    ChangeHat();
     PlaySmokePuff();
     if (ParticleSystem* ps = boostedPS.Get()) ps->Stop();
     demandMet = false;
@@ -502,6 +505,11 @@ void CustomerAgentController::ChangeSkin() {
     MeshRenderer* body = skinnedMeshRenderer.Get();
     if (!body || customerMeshList.empty()) return;
     body->SetMesh(customerMeshList[static_cast<size_t>(Random::Range(0, static_cast<int>(customerMeshList.size())))]);
+}
+
+void CustomerAgentController::ChangeHat() {
+    MeshRenderer* hat = hatMeshFilter.Get();
+    if (HatManager* hats = HatManager::instance.Get(); hats && hat) hats->AssignRandomCustomerHat(*hat);
 }
 
 void CustomerAgentController::PlaySmokePuff() {

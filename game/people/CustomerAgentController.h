@@ -114,6 +114,8 @@ public:
     void JustStartedWalking();
     void SetJustStartedWalkingToFalse();
     void ChangeSkin();
+    // A random shopper's hat from the hat catalogue on the one hat mesh, so reuse never adds hats.
+    void ChangeHat();
     void PlaySmokePuff();
     // At the exit: back to the pool.
     void CompletedLoop();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/mart/CashMath.h"
-#include "game/people/CharacterLinks.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"

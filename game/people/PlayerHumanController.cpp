@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "game/hud/CanvasManager.h"
+#include "game/hud/HatManager.h"
+#include "game/hud/SkinManager.h"
 #include "game/mart/CashMath.h"
 #include "game/people/JoystickInput.h"
 #include "game/mart/EventManager.h"
@@ -14,6 +16,7 @@
 #include "game/mart/MyVantor.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/SoundManager.h"
+#include "platform/visuals/MeshRenderer.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Log.h"
@@ -657,16 +660,16 @@ void PlayerHumanController::DeactivateRadar() {
 // ================================================================ Hats and skins
 
 void PlayerHumanController::UpdateHatPreference(bool shouldUpdateCash) {
-    GameObject* mesh = hatMesh.Get();
-    if (auto* hats = Engine::Current().FindFirstObjectOfType<HatPreferenceLink>(true); hats && mesh)
-        hats->AssignHatPreference(*mesh);
+    GameObject* holder = hatMesh.Get();
+    MeshRenderer* mesh = holder ? holder->GetComponent<MeshRenderer>() : nullptr;
+    if (HatManager* hats = HatManager::instance.Get(); hats && mesh) hats->AssignHatPreference(*mesh);
     if (shouldUpdateCash) Wallet().ShowCash();
 }
 
 void PlayerHumanController::UpdateSkinPreference(bool shouldUpdateCash) {
-    GameObject* mesh = skinnedMesh.Get();
-    if (auto* skins = Engine::Current().FindFirstObjectOfType<SkinPreferenceLink>(true); skins && mesh)
-        skins->AssignSkinPreference(*mesh);
+    GameObject* holder = skinnedMesh.Get();
+    MeshRenderer* mesh = holder ? holder->GetComponent<MeshRenderer>() : nullptr;
+    if (SkinManager* skins = SkinManager::instance.Get(); skins && mesh) skins->AssignSkinPreference(*mesh);
     if (shouldUpdateCash) Wallet().ShowCash();
 }
 

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "game/people/CharacterLinks.h"
 #include "game/hud/Effects.h"
 #include "game/people/PlayerController.h"
 #include "game/people/PlayerMapMode.h"

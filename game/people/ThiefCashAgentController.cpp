@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/people/MeshAndHatRandomController.h"
 #include "game/goods/MyObjectCash.h"
 #include "game/goods/MyObjectController.h"
 #include "game/goods/MyObjectManager.h"
@@ -145,6 +146,7 @@ void ThiefCashAgentController::Update() {
         if (thiefState == ThiefState::GoingToCashier) {
             thiefState = ThiefState::StealingCash;
             PlayIdle();
+            if (auto* looks = GetComponent<MeshAndHatRandomController>()) looks->TurnOnThiefHat();
             if (const CashierController* desk = cashierInstance.Get()) {
                 const Vec3 d = desk->transform().Position();
                 const Vec3 here = transform().Position();

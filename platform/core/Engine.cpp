@@ -141,19 +141,29 @@ void Transform::MovedSubtree() {
         if (c->transform.worldValid_) c->transform.MovedSubtree();
 }
 
-// The same arithmetic as walking the chain on every query, done once per move: the parent first, so that a
-// valid pose always has valid poses above it.
+// Once per move, the parent first, so that a valid pose always has valid poses above it. A child of a plain
+// pose takes one step from it; under a shearing parent only the walk up the chain is right.
 void Transform::UpdateWorld() const {
     if (!owner_.parent_) {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+        worldPlain_ = true;
     } else {
         const Transform& p = owner_.parent_->transform;
         if (!p.worldValid_) p.UpdateWorld();
-        worldPosition_ = p.TransformPoint(localPosition_);
-        worldRotation_ = (p.worldRotation_ * localRotation_).Normalized();
+        if (p.worldPlain_) {
+            Vec3 offset = Vec3::Scale(p.worldScale_, localPosition_);
+            worldPosition_ = p.worldPosition_ + (p.worldRotation_.IsIdentity() ? offset : p.worldRotation_ * offset);
+        } else {
+            worldPosition_ = p.TransformPoint(localPosition_);
+        }
+        Quat r = p.worldRotation_ * localRotation_;
+        worldRotation_ = r.IsIdentity() ? r : r.Normalized();
         worldScale_ = Vec3::Scale(p.worldScale_, localScale_);
+        // An even parent scale commutes with this turn, and no turn leaves an uneven one as it is.
+        const Vec3& ps = p.worldScale_;
+        worldPlain_ = p.worldPlain_ && ((ps.x == ps.y && ps.y == ps.z) || localRotation_.IsIdentity());
     }
     worldValid_ = true;
 }
@@ -337,7 +347,6 @@ std::vector<std::string> ComponentTypes::Names() {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform; }
 const std::string& Component::Name() const { return gameObject_->Name(); }
 
 void Component::ReportMissingReference(std::string_view field) const {

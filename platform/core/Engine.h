@@ -69,6 +69,9 @@ public:
     // reparented), so a cache of anything derived from the world pose knows when to refresh. Reading it
     // brings the pose up to date, which is what lets the next move change it.
     uint32_t WorldVersion() const { if (!worldValid_) UpdateWorld(); return worldVersion_; }
+    // Whether the world pose is still the one WorldVersion() answered `version` for, without bringing it up
+    // to date: a cache that holds many poses can skip the ones that have not moved for the price of a compare.
+    bool WorldUnchangedSince(uint32_t version) const { return worldVersion_ == version; }
     // Changes whenever any object in any scene gets a new parent.
     static uint32_t ParentingVersion();
     void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
@@ -123,6 +126,9 @@ private:
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1, 1, 1};
+    // The world pose as a whole is its rotation after its scale (no shear from a turn under an uneven scale),
+    // so a child's pose follows from it in one step instead of a walk up the chain.
+    mutable bool worldPlain_ = true;
 };
 
 // Lets components of a class be called by method name (delayed calls). Each class lists its callable
@@ -154,7 +160,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    inline Transform& transform() const;  // inline: the most asked-for thing in a frame
     const std::string& Name() const;
     // A reference the scene must supply is missing where it is used: one logged error per component and
     // field, naming both ("GameManager on Managers: playerHumanInstance is not set").

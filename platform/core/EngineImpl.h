@@ -79,6 +79,8 @@ std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
     return out;
 }
 
+inline Transform& Component::transform() const { return gameObject_->transform; }
+
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
 template <class T> T* Component::GetComponentInParent(bool inc) const { return gameObject_->GetComponentInParent<T>(inc); }

@@ -2,27 +2,11 @@
 
 #include <cassert>
 
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-// Slot 0 is reserved so that a zero id is null.
-struct SlotTable {
-    std::vector<Slot> slots{1};
-    std::vector<uint32_t> freeList;
-    size_t live = 0;
-};
-
-SlotTable& Table() {
-    static SlotTable table;
-    return table;
-}
-}  // namespace
+constinit ObjectSlots ObjectSlots::table;
 
 Object::Object() {
-    SlotTable& t = Table();
+    ObjectSlots& t = ObjectSlots::table;
+    if (t.slots.empty()) t.slots.emplace_back();  // slot 0
     uint32_t index;
     if (!t.freeList.empty()) {
         index = t.freeList.back();
@@ -37,8 +21,8 @@ Object::Object() {
 }
 
 Object::~Object() {
-    SlotTable& t = Table();
-    Slot& s = t.slots[id_.index];
+    ObjectSlots& t = ObjectSlots::table;
+    ObjectSlots::Slot& s = t.slots[id_.index];
     assert(s.object == this);
     s.object = nullptr;
     ++s.generation;
@@ -46,12 +30,4 @@ Object::~Object() {
     --t.live;
 }
 
-Object* Object::Find(ObjectId id) {
-    if (id.index == 0) return nullptr;
-    SlotTable& t = Table();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
-}
-
-size_t Object::LiveCount() { return Table().live; }
+size_t Object::LiveCount() { return ObjectSlots::table.live; }

@@ -25,13 +25,35 @@ public:
     // Type name used by content and delayed calls ("GameObject", or the component's class name).
     virtual const char* TypeName() const = 0;
 
-    // The live object in slot `id`, or null when it is gone.
+    // The live object in slot `id`, or null when it is gone. Inline: every handle read in a frame comes here.
     static Object* Find(ObjectId id);
     static size_t LiveCount();
 
 private:
     ObjectId id_;
 };
+
+// The slots every object takes, kept by Object alone. Slot 0 is never handed out, so that a zero id is null.
+class ObjectSlots {
+    friend class Object;
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    std::vector<Slot> slots;
+    std::vector<uint32_t> freeList;
+    size_t live = 0;
+    // Empty until the first object, so that it needs no start-up code and is there for objects made by
+    // other files' static initialisers.
+    static ObjectSlots table;
+};
+
+inline Object* Object::Find(ObjectId id) {
+    const std::vector<ObjectSlots::Slot>& slots = ObjectSlots::table.slots;
+    if (id.index == 0 || id.index >= slots.size()) return nullptr;
+    const ObjectSlots::Slot& s = slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
 
 template <class T>
 class Handle {

@@ -237,7 +237,18 @@ std::string Prefs::SetAsideFile() {
                       : "the damaged file could not be kept aside (" + moved.message + ")";
 }
 
+bool Prefs::EndGroup() {
+    if (groupDepth_ == 0) return true;
+    if (--groupDepth_ > 0 || !groupDirty_) return true;
+    groupDirty_ = false;
+    return Save();
+}
+
 bool Prefs::Save() {
+    if (groupDepth_ > 0) {
+        groupDirty_ = true;
+        return true;
+    }
     if (dataDirectory_.empty()) return true;
     AtomicFile::Status status = AtomicFile::EnsureDirectory(dataDirectory_);
     if (status.Ok()) {

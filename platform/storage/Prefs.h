@@ -56,6 +56,22 @@ public:
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
 
+    // Grouping: while a group is open the setters only change the held values, and the one write happens
+    // when the outermost group closes, so values that belong together reach the file together or not at
+    // all. EndGroup returns whether that write succeeded (true for an inner group).
+    void BeginGroup() { ++groupDepth_; }
+    bool EndGroup();
+    class Group {
+    public:
+        explicit Group(Prefs& prefs) : prefs_(prefs) { prefs_.BeginGroup(); }
+        ~Group() { prefs_.EndGroup(); }
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+
+    private:
+        Prefs& prefs_;
+    };
+
     // Storage
     // Writes the file now (the setters do this themselves). False, logged, when the write failed.
     bool Save();
@@ -85,4 +101,6 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     int failWrites_ = 0;
     int failError_ = ENOSPC;
+    int groupDepth_ = 0;
+    bool groupDirty_ = false;
 };

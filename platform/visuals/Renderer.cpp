@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/visuals/Camera.h"
@@ -88,6 +89,8 @@ void Renderer::OnDisable() {
 
 namespace {
 float L1(Vec3 v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
+// The same bits make the same box; cheaper than three float compares, and a changed value never passes.
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 }  // namespace
 
 void VisibilitySystem::Step(Phase phase, double scaledDt, double unscaledDt) {
@@ -127,17 +130,31 @@ void VisibilitySystem::Step(Phase phase, double scaledDt, double unscaledDt) {
     const size_t count = renderers_.size();
     for (size_t k = 0; k < count; ++k) {
         Renderer* r = renderers_[k];
-        if (!r || !r->gameObject().HasVisibilityListener()) continue;
-        int layer = r->gameObject().Layer();
+        if (!r) continue;
+        const GameObject& go = r->gameObject();
+        if (!go.HasVisibilityListener()) continue;
+        int layer = go.Layer();
+        bool sameTest = r->tested_ && r->testedEpoch_ == epoch_ && r->testedLayer_ == layer;
+        double camera = 0;
+        if (sameTest) {
+            camera = (turn_ - r->testedTurn_) * r->testedReach_ + (shift_ - r->testedShift_);
+            // Most boxes stand still: the same pose and local bounds give the same box, so its own move is
+            // nothing and the bounds need not be looked at.
+            if (go.transform.WorldUnchangedSince(r->testedVersion_) && SameBits(r->centre, r->testedLocalCentre_) &&
+                SameBits(r->halfExtents, r->testedLocalHalf_) && camera < r->slack_)
+                continue;
+        }
         Bounds b = r->WorldBounds();
-        if (r->tested_ && r->testedEpoch_ == epoch_ && r->testedLayer_ == layer) {
-            double camera = (turn_ - r->testedTurn_) * r->testedReach_ + (shift_ - r->testedShift_);
+        if (sameTest) {
             double own = static_cast<double>(normalMax) * (L1(b.centre - r->testedCentre_) + L1(b.extents - r->testedExtents_));
             if (camera + own < r->slack_) continue;
         }
         r->tested_ = true;
         r->testedEpoch_ = epoch_;
         r->testedLayer_ = layer;
+        r->testedVersion_ = r->boundsVersion_;
+        r->testedLocalCentre_ = r->centre;
+        r->testedLocalHalf_ = r->halfExtents;
         r->testedCentre_ = b.centre;
         r->testedExtents_ = b.extents;
         r->testedReach_ = L1(b.centre) + L1(b.extents);

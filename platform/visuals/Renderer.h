@@ -64,6 +64,10 @@ private:
     bool tested_ = false;
     uint64_t testedEpoch_ = 0;
     int testedLayer_ = 0;
+    // The pose and local bounds the check saw: while none of them changed, its box is the same and only the
+    // camera's drift counts.
+    uint32_t testedVersion_ = 0;
+    Vec3 testedLocalCentre_{}, testedLocalHalf_{};
     Vec3 testedCentre_{}, testedExtents_{};
     float testedReach_ = 0;  // |centre| + |extents| (L1), how far the box reaches from the world origin
     float slack_ = 0;

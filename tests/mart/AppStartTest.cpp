@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/hud/HatManager.h"
+#include "game/hud/SkinManager.h"
 #include "game/hud/CanvasManager.h"
 #include "game/mart/AgentLoadingScreen.h"
 #include "game/mart/GameManager.h"
@@ -110,9 +112,9 @@ TEST_F(AppStart, LoadingSceneHoldsTheAppWideObjects) {
     EXPECT_TRUE(screen->loadingTMP.IsAlive());
     EXPECT_TRUE(screen->backgroundImage.IsAlive());
     EXPECT_TRUE(screen->myCanvas.IsAlive());
-    for (const char* name : {"HatManager", "SkinManager"}) {
-        EXPECT_NE(engine_->ActiveScene().Find(name), nullptr) << name;
-    }
+    EXPECT_NE(HatManager::instance.Get(), nullptr);
+    EXPECT_NE(SkinManager::instance.Get(), nullptr);
+    EXPECT_FALSE(HatManager::instance->hatList().empty());
     EXPECT_NE(SoundManager::Instance(), nullptr);
     EXPECT_NE(MyAdsManager::instance.Get(), nullptr);
     screen->SetBackgroundColorTo(Color(0.2f, 0.4f, 0.6f, 1));
@@ -122,7 +124,8 @@ TEST_F(AppStart, LoadingSceneHoldsTheAppWideObjects) {
     EXPECT_EQ(engine_->FindFirstObjectOfType<LoadingScreenController>(true), nullptr);
     std::vector<std::string> kept;
     for (auto& root : engine_->PersistentScene().Roots()) kept.push_back(root->Name());
-    EXPECT_EQ(kept, (std::vector<std::string>{"GameSingleton", "MyVantor", "SoundManager", "MyObjectManager", "MyAdsManager"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"GameSingleton", "MyVantor", "SoundManager", "MyObjectManager", "MyAdsManager",
+                                              "HatManager", "SkinManager"}));
 }
 
 struct IndexCase {

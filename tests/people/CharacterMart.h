@@ -17,7 +17,6 @@
 #include "game/hud/CashTMPController.h"
 #include "game/stations/CounterController.h"
 #include "platform/ui/Label.h"
-#include "game/people/CharacterLinks.h"
 #include "game/people/Joystick.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/mart/EventManager.h"

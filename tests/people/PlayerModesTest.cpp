@@ -5,20 +5,15 @@
 
 #include <cmath>
 
+#include "game/hud/HatManager.h"
 #include "game/mart/MyVantor.h"
 #include "game/people/CustomerManager.h"
 #include "game/people/ThiefRadarController.h"
+#include "platform/visuals/MeshRenderer.h"
 #include "tests/people/CharacterTest.h"
 #include "tests/people/FixturePhysics.h"
 
 namespace {
-
-class TestHats : public Component, public HatPreferenceLink {
-    PLUMBURY_COMPONENT(TestHats, Component)
-public:
-    std::vector<std::string> meshes;
-    void AssignHatPreference(GameObject& hatMesh) override { meshes.push_back(hatMesh.Name()); }
-};
 
 class ModesTest : public CharacterTest {
 protected:
@@ -225,14 +220,30 @@ TEST_F(ModesTest, AnimationStatesFollowWalkingAndCarrying) {
 }
 
 TEST_F(ModesTest, TheChosenHatIsPutOnAtStartAndAgainWhenTheCustomiseScreenAsks) {
-    auto* hats = mart->Add("HatManager")->AddComponent<TestHats>();
-    P().hatMesh = Handle<GameObject>(mart->Add("HatMesh", mart->playerObject));
+    // Guards against the player keeping its old hat after a choice, or the cash text going stale.
+    GameObject* catalogue = mart->Add("HatManager");
+    catalogue->SetActive(false);
+    auto* hats = catalogue->AddComponent<HatManager>();
+    for (auto [name, mesh] : {std::pair{HatName::HatEmpty, "mesh/hat/HatEmpty"}, std::pair{HatName::HatClerk, "mesh/hat/HatClerk"},
+                              std::pair{HatName::HatChef, "mesh/hat/HatChef"}}) {
+        auto* hat = mart->Add(EnumName(name), catalogue)->AddComponent<HatController>();
+        hat->hatNameForPreference = name;
+        hat->hatMeshAddressable = AssetAddress{mesh};
+    }
+    catalogue->SetActive(true);
+    GameObject* holder = mart->Add("HatMesh", mart->playerObject);
+    auto* mesh = holder->AddComponent<MeshRenderer>();
+    P().hatMesh = Handle<GameObject>(holder);
     mart->Open();
-    EXPECT_EQ(hats->meshes, (std::vector<std::string>{"HatMesh"}));
+    mart->StepFrames(2);
+    EXPECT_EQ(mesh->mesh.address, "mesh/hat/HatClerk");
+    hats->SetPreferredHat(2);
     P().Wallet().cashAmount = 77;
     P().UpdateHatPreference(true);
-    EXPECT_EQ(hats->meshes.size(), 2u);
+    mart->StepFrames(2);
+    EXPECT_EQ(mesh->mesh.address, "mesh/hat/HatChef");
     EXPECT_EQ(mart->CashText(), 77);
+    HatManager::instance.Reset();
 }
 
 TEST_F(ModesTest, AnUpgradeTextShowsOverItsSlotAfterTheEffectsDelayAndGoesAfterThreeSeconds) {

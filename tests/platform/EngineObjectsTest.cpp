@@ -64,6 +64,59 @@ TEST(TransformTest, WorldPoseThroughParents) {
     EXPECT_NEAR(child->transform.EulerAngles().y, 90.0f, 1e-3f);
 }
 
+// A grandchild's kept world position against the chain walked by hand, for parents that a turn under an
+// uneven scale shears and parents that it does not; each level is moved after the first read, so that the
+// kept poses are made again from their parents' kept ones.
+struct ChainCase {
+    const char* name;
+    Vec3 rootScale, midScale;
+    Vec3 rootTurn, midTurn, leafTurn;
+};
+
+class KeptPoseTest : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(KeptPoseTest, MatchesTheChainWalkedByHand) {
+    // Guards against a child pose taken from its parent's rotation and scale where they shear it.
+    const ChainCase& c = GetParam();
+    Engine engine;
+    GameObject* root = engine.CreateObject("root");
+    GameObject* mid = engine.CreateObject("mid", root);
+    GameObject* leaf = engine.CreateObject("leaf", mid);
+    root->transform.SetLocalPosition({3, 1, -2});
+    root->transform.SetLocalEulerAngles(c.rootTurn);
+    root->transform.SetLocalScale(c.rootScale);
+    mid->transform.SetLocalPosition({1, 2, 0.5f});
+    mid->transform.SetLocalEulerAngles(c.midTurn);
+    mid->transform.SetLocalScale(c.midScale);
+    leaf->transform.SetLocalEulerAngles(c.leafTurn);
+    auto walked = [&](Vec3 local) {
+        Vec3 p = local;
+        for (Transform* t = &leaf->transform; t; t = t->Parent())
+            p = t->LocalPosition() + t->LocalRotation() * Vec3::Scale(t->LocalScale(), p);
+        return p;
+    };
+    for (int step = 0; step < 3; ++step) {
+        Vec3 at{0.5f * static_cast<float>(step), 1, -1};
+        leaf->transform.SetLocalPosition(at);
+        Vec3 expected = walked({0, 0, 0});
+        EXPECT_TRUE(Near(leaf->transform.Position(), expected)) << "step " << step;
+        // A point of the leaf's own space goes the same way.
+        EXPECT_TRUE(Near(leaf->transform.TransformPoint({1, 0, 0}), walked({1, 0, 0}))) << "step " << step;
+        // Moving a parent makes the kept poses below it again.
+        if (step == 0) mid->transform.SetLocalPosition({-1, 0, 2});
+        if (step == 1) root->transform.SetLocalEulerAngles(c.rootTurn + Vec3{0, 30, 0});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transform, KeptPoseTest,
+    ::testing::Values(ChainCase{"Unturned", {1, 1, 1}, {1, 1, 1}, {}, {}, {}},
+                      ChainCase{"EvenScaleTurned", {2, 2, 2}, {0.5f, 0.5f, 0.5f}, {0, 40, 0}, {10, 0, 20}, {0, 0, 35}},
+                      ChainCase{"UnevenScaleUnturnedBelow", {2, 1, 3}, {1, 4, 1}, {0, 25, 0}, {}, {0, 90, 0}},
+                      ChainCase{"UnevenScaleTurnedBelow", {2, 1, 3}, {1, 1, 1}, {}, {0, 45, 0}, {}},
+                      ChainCase{"ShearedTwice", {3, 1, 1}, {1, 2, 1}, {0, 30, 10}, {20, 45, 0}, {5, 5, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TransformTest, SetParentKeepsWorldPoseOrLocalPose) {
     Engine engine;
     GameObject* a = engine.CreateObject("a");

@@ -268,3 +268,25 @@ TEST_F(PrefsTest, StaleTemporaryFileIsRemovedAtOpen) {
     EXPECT_TRUE(Log::ErrorLines().empty());
 }
 }  // namespace
+
+TEST_F(PrefsTest, AGroupOfChangesReachesTheFileInOneWriteOrNotAtAll) {
+    // Guards against two values that belong together (a reward and its receipt) stored apart by a crash
+    // or a full disk between two writes.
+    Prefs prefs(dir.Data());
+    prefs.BeginGroup();
+    EXPECT_TRUE(prefs.SetInt("Coupons", 7));
+    EXPECT_TRUE(prefs.SetFlag("Receipt", true));
+    EXPECT_FALSE(Prefs(dir.Data()).HasKey("Coupons")) << "nothing written while the group is open";
+    prefs.FailNextWrites(1);
+    EXPECT_FALSE(prefs.EndGroup());
+    EXPECT_FALSE(Prefs(dir.Data()).HasKey("Receipt")) << "the failed write stored neither";
+    prefs.BeginGroup();
+    prefs.BeginGroup();
+    prefs.SetInt("Coupons", 8);
+    EXPECT_TRUE(prefs.EndGroup());
+    EXPECT_FALSE(Prefs(dir.Data()).HasKey("Coupons")) << "an inner group does not write";
+    EXPECT_TRUE(prefs.EndGroup());
+    Prefs reread(dir.Data());
+    EXPECT_EQ(reread.GetInt("Coupons", 0), 8);
+    EXPECT_TRUE(reread.GetFlag("Receipt", false));
+}

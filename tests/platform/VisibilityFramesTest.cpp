@@ -260,6 +260,8 @@ TEST(VisibilitySlackTest, ReportedStateFollowsAFullTestEveryFrame) {
             bt.SetPosition({p.x, 0.5f * std::sin(t * 3 + static_cast<float>(i)), p.z});
         }
         for (size_t i = 1; i < boxes.size(); i += 7) boxes[i]->halfExtents = Vec3{1, 1, 1} * (0.5f + 0.4f * std::sin(t * 2));
+        // Bounds whose centre slides inside a box that stands still.
+        for (size_t i = 2; i < boxes.size(); i += 11) boxes[i]->centre = {1.5f * std::sin(t * 2.5f), 0, 0};
         engine.Step();
         for (Renderer* r : boxes) {
             bool seen = r->IsVisible();

@@ -1,0 +1,3 @@
+#include "game/hud/HatMenuButton.h"
+
+PLUMBURY_REGISTER_COMPONENT(HatMenuButton)

@@ -1,0 +1,3 @@
+#include "game/hud/PlayerCustomisationController.h"
+
+PLUMBURY_REGISTER_COMPONENT(PlayerCustomisationController)
