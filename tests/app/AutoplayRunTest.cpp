@@ -107,7 +107,7 @@ TEST_F(AutoplayRunTest, TwentyMinutesOfTheFirstMartUnlockSellAndServe) {
 // the machines' and pens' upgrade levels, bought in the upgrade menu, so the steps alone make only part of it.)
 TEST_F(AutoplayRunTest, AnotherSeedCompletesTheFirstMartAndTakesTheVanToTheSecond) {
     int code = -1;
-    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "7", "--seconds", "5400"}, code);
+    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "8", "--seconds", "5400"}, code);
     ASSERT_EQ(code, 0) << Output();
     ASSERT_TRUE(r.is_object()) << Output();
     // The run ends in the next mart, before its time is up.
