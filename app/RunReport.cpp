@@ -11,6 +11,7 @@
 #include "game/mart/GameManager.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/SceneTypes.h"
+#include "game/offers/MyAdsManager.h"
 #include "game/people/CustomerManager.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/stations/CashierController.h"
@@ -89,6 +90,8 @@ nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
     j["cashSpent"] = t.cashSpent;
     j["thievesCaught"] = director ? director->numberOfThievesCaught : 0;
     j["carOrders"] = director ? director->numberOfCarOrdersCompleted : 0;
+    const MyAdsManager* ads = MyAdsManager::instance.Get();
+    j["offersTaken"] = ads ? ads->numberOfRewardsGiven : 0;
     j["errors"] = Log::ErrorLines();
     return j;
 }

@@ -12,24 +12,35 @@
 #include "game/goods/MyObjectCash.h"
 #include "game/goods/MyObjectController.h"
 #include "game/hud/CanvasManager.h"
+#include "game/hud/TaskBannerController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/ProgressManager.h"
+#include "game/offers/AdsButtonController.h"
+#include "game/offers/MatAdvertisingExtraCash.h"
+#include "game/offers/MatRVController.h"
+#include "game/offers/MatRVMenuController.h"
+#include "game/offers/MyAdsManager.h"
 #include "game/people/CustomerAgentController.h"
 #include "game/people/Joystick.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/people/ThiefCashAgentController.h"
 #include "game/stations/CashierController.h"
 #include "game/stations/CounterController.h"
 #include "game/stations/FactoryController.h"
+#include "game/stations/MatCar.h"
 #include "game/stations/MatCashOutputController.h"
 #include "game/stations/MatController.h"
 #include "game/stations/MatInputController.h"
 #include "game/stations/MatOutputController.h"
 #include "game/stations/MatNextStore.h"
 #include "game/stations/MatShelfController.h"
+#include "game/stations/MatTrashController.h"
 #include "game/stations/ShelfController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEvents.h"
@@ -47,6 +58,7 @@ constexpr double kAllPaidAfter = 5;       // seconds with no open mat after whic
 constexpr float kKeepOff = 4.0f;          // how far from an unwanted output mat's centre to stay
 constexpr double kLookEvery = 0.1;        // seconds between two looks around the mart
 constexpr int kWorthAPileTrip = 5;        // notes on a desk worth a trip when other work waits
+constexpr double kTapEvery = 30;          // seconds between two taps on offers
 
 float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -88,16 +100,28 @@ struct Autoplayer::Sight {
     std::vector<Spot> growing;      // producers' output mats, empty, of a kind someone needs
     std::vector<Spot> avoid;        // output mats holding goods
     std::vector<Spot> sinks;        // machine inputs with room whose product nobody wants now
+    std::vector<Spot> trunk;        // the order car's trunk: kind, goods it still asks for
+    std::vector<Spot> trash;        // trash bins' mats
+    std::vector<Spot> offers;       // offer mats on the floor and the extra-cash mat
+    GameObject* thief = nullptr;    // a thief in the mart, not yet caught or gone
     GameObject* van = nullptr;
     bool allPaid = false;  // no mat has asked for cash for a while
 
     int CarriedOf(int kind) const { return static_cast<int>(std::count(carried.begin(), carried.end(), kind)); }
-    // Goods of a kind someone has room for, less what is already on the stack.
+    // Goods of a kind someone has room for, less what is already on the stack. The order car gets only
+    // what the shelves and machines can spare: its share counts once they have no room for the kind.
     int Wanted(int kind) const {
         int room = 0;
         for (const Spot& n : needs)
             if (n.kind == kind) room += n.amount;
+        if (room == 0) room = TrunkRoom(kind);
         return room - CarriedOf(kind);
+    }
+    int TrunkRoom(int kind) const {
+        int room = 0;
+        for (const Spot& t : trunk)
+            if (t.kind == kind) room += t.amount;
+        return room;
     }
 };
 
@@ -124,6 +148,9 @@ const char* Autoplayer::GoalName(Goal goal) {
         case Goal::PickUp: return "pick up";
         case Goal::Wait: return "wait";
         case Goal::Van: return "van";
+        case Goal::Trash: return "throw away";
+        case Goal::Offer: return "take offer";
+        case Goal::Chase: return "chase thief";
     }
     return "?";
 }
@@ -276,6 +303,7 @@ void Autoplayer::LookAround(Engine& engine, Sight& sight) {
         if (goods > 0) sight.avoid.push_back({&out->gameObject(), out->transform().Position(), kind, goods});
         else if (f) sight.growing.push_back({&out->gameObject(), out->transform().Position(), kind, 0});
     }
+    LookAtExtras(engine, sight);
     if (sight.openMats.empty()) {
         // The van shows up with the mart's last step.
         for (MatController* mat : engine.FindObjectsOfType<MatController>())
@@ -289,6 +317,81 @@ void Autoplayer::LookAround(Engine& engine, Sight& sight) {
     }
 }
 
+void Autoplayer::LookAtExtras(Engine& engine, Sight& sight) {
+    sight.trunk.clear();
+    sight.trash.clear();
+    sight.offers.clear();
+    sight.thief = nullptr;
+    for (ThiefCashAgentController* thief : engine.FindObjectsOfType<ThiefCashAgentController>())
+        if (Shown(thief) && thief->thiefState != ThiefState::GotCaught && thief->thiefState != ThiefState::SuccessfullyEscaped)
+            sight.thief = &thief->gameObject();
+    // The trunk's bubble shows what the order still asks for.
+    for (MatCar* car : engine.FindObjectsOfType<MatCar>()) {
+        if (!Shown(car)) continue;
+        for (const auto& asked : car->_objectReqDict) {
+            const int left = asked.count - MatCar::CountOf(car->_objectProgressDict, asked.type);
+            if (left > 0 && car->CheckSlot(asked.type))
+                sight.trunk.push_back({&car->gameObject(), car->transform().Position(), static_cast<int>(asked.type), left});
+        }
+    }
+    for (MatTrashController* mat : engine.FindObjectsOfType<MatTrashController>())
+        if (Shown(mat)) sight.trash.push_back({&mat->gameObject(), mat->transform().Position(), -1, 0});
+    for (MatRVController* mat : engine.FindObjectsOfType<MatRVController>())
+        if (Shown(mat) && mat->IsShown()) sight.offers.push_back({&mat->gameObject(), mat->transform().Position(), -1, 0});
+    for (MatAdvertisingExtraCash* mat : engine.FindObjectsOfType<MatAdvertisingExtraCash>())
+        if (Shown(mat)) sight.offers.push_back({&mat->gameObject(), mat->transform().Position(), -1, 0});
+}
+
+void Autoplayer::ReadBanner(double now) {
+    CanvasManager* hud = PlayerHumanController::MartHud();
+    GameObject* obj = hud ? hud->taskBannerInstance.Get() : nullptr;
+    const TaskBannerController* banner = obj ? obj->GetComponent<TaskBannerController>() : nullptr;
+    const GameObject* panel = banner ? banner->panelTransform.Get() : nullptr;
+    const Label* label = banner ? banner->descriptionTMP.Get() : nullptr;
+    // Only a banner grown onto the screen can be read.
+    const bool shown = banner && Shown(*obj) && banner->isBannerActive && panel && Shown(*panel) &&
+                       panel->transform.LocalScale().x > 0.5f && label;
+    const std::string text = shown ? label->text : std::string();
+    if (text == bannerText_) return;
+    bannerText_ = text;
+    if (!text.empty()) Log::Info(Format("autoplay {0:0.0}s: reads the task banner: {1}", now, text));
+}
+
+bool Autoplayer::TapOffers(Engine& engine, double now) {
+    UiEvents& ui = UiEvents::Current();
+    auto tap = [&](GameObject& widget) {
+        auto* rect = widget.GetComponent<RectTransform>();
+        if (!rect || !Shown(widget)) return false;
+        const Vec2 at = rect->ScreenRect().Center();
+        const UiRaycastHit hit = ui.Raycast(at);
+        // Only a button on top of the screen takes the finger.
+        if (!hit.Hit() || hit.object->GetComponentInParent<Button>(true) != widget.GetComponent<Button>()) return false;
+        LiftFinger();
+        ui.Tap(at);
+        Log::Info(Format("autoplay {0:0.0}s: taps {1}", now, widget.Name()));
+        return true;
+    };
+    // An offer menu opened by a mat on the floor: watch.
+    for (MatRVMenuController* menu : engine.FindObjectsOfType<MatRVMenuController>()) {
+        if (!Shown(menu)) continue;
+        if (const CanvasGroup* group = menu->canvasGroup.Get(); group && (group->alpha < 0.9f || !group->interactable)) continue;
+        for (Button* button : menu->GetComponentsInChildren<Button>())
+            if (button->gameObject().Name().find("Watch") != std::string::npos && tap(button->gameObject())) return true;
+    }
+    if (now < nextTapAt_) return false;
+    // A video already asked for plays first.
+    if (MyAdsManager* ads = MyAdsManager::instance.Get(); ads && ads->HasPendingRequest()) return false;
+    for (AdsButtonController* offer : engine.FindObjectsOfType<AdsButtonController>()) {
+        if (!Shown(offer)) continue;
+        if (const CanvasGroup* group = offer->myCanvasGroup.Get(); group && (group->alpha < 0.9f || !group->interactable)) continue;
+        Button* button = offer->GetComponent<Button>() ? offer->GetComponent<Button>() : offer->GetComponentInChildren<Button>();
+        if (button && tap(button->gameObject())) {
+            nextTapAt_ = now + kTapEvery;
+            return true;
+        }
+    }
+    return false;
+}
 
 void Autoplayer::VanPoint(GameObject& van, Vec3& point) {
     // A van that drives to the next mart is taken by standing on its mat.
@@ -315,6 +418,8 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         return;
     }
     const double now = engine.Time();
+    ReadBanner(now);
+    if (!stoppedAtVan_ && TapOffers(engine, now)) return;
     LearnControl(*player);
 
     // The character, its stack and the counter every frame; the rest of the mart ten times a second, and
@@ -416,14 +521,28 @@ Autoplayer::Task Autoplayer::Choose(const Sight& s, double now) {
         t.target = Handle<GameObject>(s.van);
         return t;
     }
+    // A thief is about: stay on its heels, so that the net is on it the moment it runs.
+    if (s.thief && !avoided(s.thief)) {
+        t.goal = Goal::Chase;
+        t.target = Handle<GameObject>(s.thief);
+        return t;
+    }
     // Customers at the desk are paying now; everything else can wait a little.
     if (const Sight::Spot* desk = nearest(s.desksWithQueue, any)) return pick(Goal::Serve, desk);
     auto onStack = [&](const Sight::Spot& n) { return s.CarriedOf(n.kind) > 0; };
     if (carried > 0)
         if (const Sight::Spot* need = nearest(s.needs, onStack)) return pick(Goal::Deliver, need);
-    // A full stack of goods nobody wants blocks every pick-up: feed them to any machine that takes them.
+    if (carried > 0)
+        if (const Sight::Spot* trunk = nearest(s.trunk, onStack)) return pick(Goal::Deliver, trunk);
+    // A full stack of goods nobody wants blocks every pick-up: feed them to any machine that takes them, or
+    // else throw them away.
     if (carried >= s.carryLimit - 2)
         if (const Sight::Spot* sink = nearest(s.sinks, onStack)) return pick(Goal::Deliver, sink);
+    auto roomFor = [&](int kind) { return s.Wanted(kind) + s.CarriedOf(kind) > 0; };
+    if (carried >= s.carryLimit && std::none_of(s.carried.begin(), s.carried.end(), roomFor))
+        if (const Sight::Spot* bin = nearest(s.trash, any)) return pick(Goal::Trash, bin);
+    // Free cash and boosts on the floor.
+    if (const Sight::Spot* offer = nearest(s.offers, any)) return pick(Goal::Offer, offer);
     if (const Sight::Spot* mat = nearest(s.openMats, [&](const Sight::Spot& m) { return m.amount <= s.cash; }))
         return pick(Goal::Pay, mat);
     if (const Sight::Spot* note = nearest(s.looseCash, any)) return pick(Goal::CollectLoose, note);
@@ -484,9 +603,19 @@ bool Autoplayer::StillWorthIt(const Sight& s, double now) {
             // Stay a moment after the last customer paid: the next one is often on the way.
             return changing(desk ? desk->amount : 0, 3.0) && (desk || now - task_.lastChangeAt < 3.0);
         }
+        case Goal::Chase: return s.thief == target && (now - task_.startedAt < kTaskLimit || giveUp());
+        case Goal::Trash: return carried > 0 && (task_.arrivedAt < 0 || now - task_.arrivedAt < 3.0);
+        case Goal::Offer: {
+            // Standing on it fills it up or opens its menu; the video then plays.
+            if (!spotOf(s.offers)) return false;
+            return task_.arrivedAt < 0 || now - task_.arrivedAt < 6.0 || giveUp();
+        }
         case Goal::Deliver: {
             const Sight::Spot* need = spotOf(s.needs);
             if (!need) need = spotOf(s.sinks);
+            if (!need)
+                for (const Sight::Spot& t : s.trunk)
+                    if (t.obj == target && t.kind == task_.kind) need = &t;
             if (!need || s.CarriedOf(task_.kind) == 0) return false;
             return changing(need->amount, 1.5);
         }

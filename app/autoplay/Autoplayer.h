@@ -2,8 +2,9 @@
 // The scripted player of headless runs and demos. It looks at the mart the way a player looks at the
 // screen (the open unlock mat and what it still asks, the shelves running low, the plots and machines
 // holding goods, the cash on the desks and on the floor, the customers queueing, the stack on the
-// character's back, the cash on the HUD) and acts the way a player acts: a finger on the on-screen
-// joystick, pressed, dragged and lifted through the UI's pointer events. It never calls into the rules.
+// character's back, the cash on the HUD, the task banner, offers, a thief, the order car's bubble) and acts
+// the way a player acts: a finger on the on-screen joystick, pressed, dragged and lifted through the UI's
+// pointer events, and taps on offer buttons. It never calls into the rules.
 //
 // Deterministic: what it does depends only on the world it sees and its seed. Call BeforeFrame once
 // before every fixed engine step.
@@ -33,7 +34,7 @@ public:
     // has started.
     bool Done() const;
 
-    enum class Goal { None, Serve, Deliver, Pay, CollectPile, CollectLoose, PickUp, Wait, Van };
+    enum class Goal { None, Serve, Deliver, Pay, CollectPile, CollectLoose, PickUp, Wait, Van, Trash, Offer, Chase };
     Goal CurrentGoal() const { return task_.goal; }
     static const char* GoalName(Goal goal);
 
@@ -55,6 +56,10 @@ private:
     static int CashOnHud(const PlayerHumanController& player);
     static void LookAtPlayer(const PlayerHumanController& player, Sight& sight);
     static void LookAround(Engine& engine, Sight& sight);
+    // Thieves, the order car's trunk, offers on the floor and the trash bin.
+    static void LookAtExtras(Engine& engine, Sight& sight);
+    // What the task banner says, logged when it changes, as a player reads it.
+    void ReadBanner(double now);
 
     // Deciding
     Task Choose(const Sight& sight, double now);
@@ -63,6 +68,9 @@ private:
 
     // Where to stand at the van: on its mat when it drives off, else beside it.
     void VanPoint(GameObject& van, Vec3& point);
+    // Offers on the HUD and in offer menus: taps the one on screen, at most one every few seconds; true when
+    // this frame's finger went to a tap.
+    bool TapOffers(Engine& engine, double now);
 
     // The finger
     void Steer(Engine& engine, const PlayerHumanController& player, Vec3 towards, double now);
@@ -87,6 +95,8 @@ private:
     double lastOpenMatAt_ = 0;
     bool sawAMat_ = false;
     std::map<uint32_t, double> avoidUntil_;  // targets given up on, by object id, until that time
+    double nextTapAt_ = 0;
+    std::string bannerText_;
 
     // Finger state
     bool fingerDown_ = false;

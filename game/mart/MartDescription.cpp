@@ -1,10 +1,12 @@
 #include "game/mart/MartDescription.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "game/mart/TextArray.h"
 #include "platform/core/Text.h"
@@ -12,6 +14,7 @@
 namespace {
 const std::vector<std::string> kKinds{"plot", "shelf", "fridge", "machine", "pen", "pond", "desk", "van", "worker", "trash"};
 const std::vector<std::string> kTags{"cust", "thief", "car", "zoom", "zoomobject"};
+const std::vector<std::string> kRoles{"Shelver", "Chef", "Farmer", "Cashier"};
 
 // Words of a line: split at spaces and tabs, a double-quoted word keeps its spaces, '#' at a word's start
 // ends the line.
@@ -50,15 +53,30 @@ std::string Cell(const std::string& text) { return text.find(',') == std::string
 
 bool Number(std::string_view text, int& out) { return TextArray::TryParseInt(text, out); }
 
-bool Seconds(std::string_view text, float& out) {
+bool Real(std::string_view text, float& out) {
     try {
         size_t used = 0;
         const std::string s(text);
         out = std::stof(s, &used);
-        return used == s.size() && out > 0;
+        return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
+}
+
+bool Seconds(std::string_view text, float& out) { return Real(text, out) && out > 0; }
+
+// "name=value" words after the statement's first `from` words, into a map; a word without '=' is a fault.
+bool Arguments(const std::vector<std::string>& w, size_t from, std::map<std::string, std::string>& out, std::string& bad) {
+    for (size_t i = from; i < w.size(); ++i) {
+        const size_t eq = w[i].find('=');
+        if (eq == std::string::npos || out.count(w[i].substr(0, eq))) {
+            bad = w[i];
+            return false;
+        }
+        out[w[i].substr(0, eq)] = w[i].substr(eq + 1);
+    }
+    return true;
 }
 }  // namespace
 
@@ -149,6 +167,12 @@ MartDescription MartDescription::Parse(std::string_view text, const std::string&
                     s.title = value;
                 } else if (name == "role") {
                     s.role = value;
+                } else if (name == "serves") {
+                    for (const std::string& part : Split(value, ','))
+                        if (MyObjectType t; good(part, t)) s.serves.push_back(t);
+                        else ok = false;
+                } else if (name == "desk") {
+                    s.desk = value;
                 } else if (name == "cycle") {
                     if (!Seconds(value, s.cycle)) {
                         fault("the cycle of " + s.name + " is not a number of seconds: " + value);
@@ -175,6 +199,15 @@ MartDescription MartDescription::Parse(std::string_view text, const std::string&
             }
             if (s.kind == "worker" && s.role.empty()) {
                 fault("the worker " + s.name + " needs role=");
+                ok = false;
+            } else if (s.kind == "worker" && std::find(kRoles.begin(), kRoles.end(), s.role) == kRoles.end()) {
+                fault("unknown role " + s.role + " of " + s.name);
+                ok = false;
+            } else if (s.kind == "worker" && s.role == "Cashier" && s.desk.empty()) {
+                fault("the hired cashier " + s.name + " needs desk=");
+                ok = false;
+            } else if (s.kind == "worker" && s.role != "Cashier" && s.serves.empty() && ok) {
+                fault("the worker " + s.name + " needs serves=");
                 ok = false;
             }
             if (d.FindStation(s.name)) {
@@ -232,6 +265,58 @@ MartDescription MartDescription::Parse(std::string_view text, const std::string&
             }
             if (demand.goods.empty()) fault("a demand without goods");
             else d.demands.push_back(std::move(demand));
+        } else if (key == "thief") {
+            std::map<std::string, std::string> args;
+            std::string bad;
+            Thief thief;
+            thief.line = lineNumber;
+            if (d.thief) fault("a second thief statement");
+            else if (!Arguments(w, 1, args, bad) || args.size() != 2 || !args.count("timer") || !args.count("chance"))
+                fault("thief takes timer=<seconds> and chance=<0 to 1>" + (bad.empty() ? "" : ", not " + bad));
+            else if (!Seconds(args["timer"], thief.timer))
+                fault("the thief timer is not a number of seconds: " + args["timer"]);
+            else if (!Real(args["chance"], thief.chance) || thief.chance < 0 || thief.chance >= 1)
+                fault("the thief chance is not a number from 0 up to 1: " + args["chance"]);
+            else d.thief = thief;
+        } else if (key == "car") {
+            std::map<std::string, std::string> args;
+            std::string bad;
+            Car car;
+            car.line = lineNumber;
+            if (d.car) fault("a second car statement");
+            else if (!Arguments(w, 1, args, bad) || args.size() != 1 || !args.count("timer"))
+                fault("car takes timer=<seconds>-<seconds>" + (bad.empty() ? "" : ", not " + bad));
+            else if (const std::vector<std::string> r = Split(args["timer"], '-');
+                     r.size() != 2 || !Seconds(r[0], car.timerMin) || !Seconds(r[1], car.timerMax) || car.timerMin > car.timerMax)
+                fault("the car timer is not a range of seconds, shortest first: " + args["timer"]);
+            else d.car = car;
+        } else if (key == "task") {
+            std::map<std::string, std::string> args;
+            std::string bad;
+            Task task;
+            task.line = lineNumber;
+            if (w.size() < 3 || !EnumParse(w[1], task.action)) {
+                fault("task takes an action and the station it points at" + (w.size() > 1 ? ", not " + w[1] : ""));
+                continue;
+            }
+            task.focus = w[2] == "-" ? "" : w[2];
+            if (!Arguments(w, 3, args, bad)) {
+                fault("unknown argument " + bad + " of the task on " + w[2]);
+                continue;
+            }
+            if (!args.count("event") || args["event"].empty() || !args.count("text") || args["text"].empty()) {
+                fault("the task on " + w[2] + " needs event= and text=");
+                continue;
+            }
+            task.event = args["event"];
+            task.text = args["text"];
+            if (args.count("count") && (!Number(args["count"], task.count) || task.count < 0)) {
+                fault("the count of the task on " + w[2] + " is not a whole number: " + args["count"]);
+                continue;
+            }
+            for (const auto& [name, value] : args)
+                if (name != "event" && name != "text" && name != "count") fault("unknown argument " + name + " of the task on " + w[2]);
+            d.tasks.push_back(std::move(task));
         } else {
             fault("unknown statement " + key);
         }
@@ -262,9 +347,11 @@ std::vector<const MartDescription::Step*> MartDescription::AllSteps() const {
     return out;
 }
 
-int MartDescription::CustTags() const {
+int MartDescription::CustTags() const { return TagCount("cust"); }
+
+int MartDescription::TagCount(std::string_view tag) const {
     int n = 0;
-    for (const Step* s : AllSteps()) n += static_cast<int>(std::count(s->tags.begin(), s->tags.end(), "cust"));
+    for (const Step* s : AllSteps()) n += static_cast<int>(std::count(s->tags.begin(), s->tags.end(), tag));
     return n;
 }
 
@@ -344,6 +431,44 @@ std::vector<std::string> MartDescription::Check() const {
         at(customersLine ? customersLine : sceneLine,
            Format("{0} customers for {1} cust tags in the chain of {2}", customers, CustTags(), scene));
     if (demands.empty()) at(sceneLine, "the mart " + scene + " has no scripted demand");
+
+    // Workers serve what the mart makes and sells; a hired cashier has a desk of its own.
+    std::map<std::string, std::string> cashierOf;  // desk -> hired cashier
+    for (const Station& s : stations) {
+        if (s.kind != "worker") continue;
+        for (MyObjectType t : s.serves) {
+            const bool made = producer(t) != nullptr;
+            const bool shelved = std::any_of(stations.begin(), stations.end(), [&](const Station& o) { return o.Sells(t); });
+            const bool fed = std::any_of(stations.begin(), stations.end(), [&](const Station& o) { return o.Produces(t) && !o.inputs.empty(); });
+            if (!made || (s.role == "Shelver" && !shelved) || ((s.role == "Chef" || s.role == "Farmer") && !fed))
+                at(s.line, std::string("the worker ") + s.name + " serves " + EnumName(t) + ", which no station of its kind needs");
+        }
+        if (s.role != "Cashier") continue;
+        const Station* desk = FindStation(s.desk);
+        if (!desk || desk->kind != "desk") at(s.line, "the hired cashier " + s.name + " has no desk " + s.desk);
+        else if (auto [it, fresh] = cashierOf.emplace(s.desk, s.name); !fresh)
+            at(s.line, "the desk " + s.desk + " has a hired cashier already (" + it->second + ")");
+    }
+
+    // Thieves and the car are switched on by a tag of the chain, and need their statement.
+    for (const auto& [tag, there, line] : {std::tuple{"thief", thief.has_value(), thief ? thief->line : 0},
+                                           std::tuple{"car", car.has_value(), car ? car->line : 0}}) {
+        const int tags = TagCount(tag);
+        if (tags > 0 && !there) at(sceneLine, Format("a {0} tag in the chain of {1} without a {0} statement", tag, scene));
+        if (there && tags == 0) at(line, Format("the {0} of {1} is never switched on: no step has the {0} tag", tag, scene));
+        if (tags > 1) at(sceneLine, Format("{0} {1} tags in the chain of {2}; one switches it on", tags, tag, scene));
+    }
+    if (thief && std::none_of(stations.begin(), stations.end(), [](const Station& s) { return s.kind == "desk"; }))
+        at(thief->line, "thieves in " + scene + " without a cashier desk to steal from");
+
+    // Tasks point at stations of the mart (or the character) and count events of their own.
+    std::map<std::string, int> events;
+    for (const Task& task : tasks) {
+        if (!task.focus.empty() && task.focus != "player" && !FindStation(task.focus))
+            at(task.line, "the task " + task.event + " points at an unknown station " + task.focus);
+        if (auto [it, fresh] = events.emplace(task.event, task.line); !fresh)
+            at(task.line, Format("the task event {0} is used a second time (first on line {1})", task.event, it->second));
+    }
     return faults;
 }
 

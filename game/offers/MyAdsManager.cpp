@@ -87,8 +87,13 @@ void MyAdsManager::RewardedVideoAdRewardedEvent(const std::string& placement) {
     pendingActive_ = false;
     target_.Reset();
     matTarget_.Reset();
-    if (RVAdDelegate* requester = target.Get()) requester->RewardPlayerAfterWatchingAds(request);
-    else if (MatAdvertisingExtraCash* m = mat.Get()) m->RewardPlayerAfterWatchingAds(request);
+    if (RVAdDelegate* requester = target.Get()) {
+        ++numberOfRewardsGiven;
+        requester->RewardPlayerAfterWatchingAds(request);
+    } else if (MatAdvertisingExtraCash* m = mat.Get()) {
+        ++numberOfRewardsGiven;
+        m->RewardPlayerAfterWatchingAds(request);
+    }
 }
 
 void MyAdsManager::RewardedVideoAdClosedEvent() {

@@ -20,6 +20,8 @@ public:
 
     // Closed videos of this app run, rewarded or not (not saved); the first one brings the coupon gift.
     int numberOfSuccessfulWatchAds = 0;
+    // Rewards handed to their requesters this app run (not saved).
+    int numberOfRewardsGiven = 0;
 
     static void RegisterMethods(MethodTable& t);
 

@@ -1,7 +1,9 @@
 // The first mart played end to end by the scripted player from a fresh data directory, through the
-// executable: the core loop runs (steps unlocked, customers served, cash collected and spent) with no error,
-// the mart can be finished, one seed plays the same way twice, and a run killed at any moment and started
-// again keeps every completed step and every paid coin, and pays nothing twice.
+// executable: the core loop runs (steps unlocked, customers served, cash collected and spent, offers taken)
+// with no error, the mart can be finished, one seed plays the same way twice, and a run killed at any moment
+// and started again keeps every completed step and every paid coin, and pays nothing twice. The hired staff
+// keep selling once nobody plays, and the tutorial shows its tasks in order only to its groups, and goes on
+// after a restart where it stopped.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -78,6 +83,22 @@ protected:
         return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     }
 
+    // Puts the A/B tutorial group into the data directory's remote configuration.
+    void TutorialGroup(const std::string& data, int group) {
+        fs::create_directories(dir / data);
+        std::ofstream(dir / data / "remote_config.json") << "{\"ABTutorial\": " << group << "}\n";
+    }
+
+    // The task banner texts the scripted player read, in order.
+    std::vector<std::string> BannersRead() const {
+        std::vector<std::string> texts;
+        std::istringstream out(Output());
+        const std::string mark = "s: reads the task banner: ";
+        for (std::string line; std::getline(out, line);)
+            if (const size_t at = line.find(mark); at != std::string::npos) texts.push_back(line.substr(at + mark.size()));
+        return texts;
+    }
+
     std::string Output() const {
         std::ifstream in(dir / "out.txt");
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -100,6 +121,7 @@ TEST_F(AutoplayRunTest, TwentyMinutesOfTheFirstMartUnlockSellAndServe) {
     EXPECT_GT(r["completion"].get<double>(), 0) << r.dump(1);
     EXPECT_FALSE(r["stations"].empty()) << r.dump(1);
     EXPECT_GT(r["paidIntoMats"].get<long long>(), 0) << r.dump(1);
+    EXPECT_GT(r["offersTaken"].get<int>(), 0) << r.dump(1);
     EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump(1);
 }
 
@@ -113,6 +135,7 @@ TEST_F(AutoplayRunTest, AnotherSeedCompletesTheFirstMartAndTakesTheVanToTheSecon
     // The run ends in the next mart, before its time is up.
     EXPECT_EQ(r["scene"], "Store2") << r.dump(1);
     EXPECT_LT(r["gameSeconds"].get<double>(), 5400.0) << r.dump(1);
+    EXPECT_GT(r["offersTaken"].get<int>(), 0) << r.dump(1);
     EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump(1);
     // A later start opens the mart the van went to, with the first mart's van and progress kept.
     const nlohmann::json again = Run({"--seconds", "10"}, code);
@@ -126,6 +149,93 @@ TEST_F(AutoplayRunTest, AnotherSeedCompletesTheFirstMartAndTakesTheVanToTheSecon
     for (const auto& s : first["stations"]) van = van || s.get<std::string>().find("Van") != std::string::npos;
     EXPECT_TRUE(van) << first.dump(1);
     EXPECT_TRUE(first["errors"].empty()) << first["errors"].dump(1);
+}
+
+// Staff that stop working the moment the player does would leave a finished mart dead: once everyone is
+// hired, a run with nobody playing still serves customers and sells goods.
+TEST_F(AutoplayRunTest, TheHiredStaffKeepSellingWithNobodyPlaying) {
+    int code = -1;
+    const nlohmann::json played = Run({"--scene", "Store1", "--autoplay", "--seed", "6", "--seconds", "5400"}, code);
+    ASSERT_EQ(code, 0) << Output();
+    ASSERT_EQ(played["matsCompleted"], played["mats"]) << played.dump(1);
+    const nlohmann::json idle = Run({"--scene", "Store1", "--seed", "6", "--seconds", "300"}, code);
+    ASSERT_EQ(code, 0) << Output();
+    EXPECT_GT(idle["customersServed"].get<int>(), played["customersServed"].get<int>()) << idle.dump(1);
+    EXPECT_GT(idle["itemsSold"].get<int>(), played["itemsSold"].get<int>()) << idle.dump(1);
+    // Nobody walked: the wallet did not move.
+    EXPECT_EQ(idle["cashCollected"], 0) << idle.dump(1);
+    EXPECT_TRUE(idle["errors"].empty()) << idle["errors"].dump(1);
+}
+
+// The banner texts of the first mart's tasks that show the banner, in the order the description gives.
+std::vector<std::string> ShownTaskTexts() {
+    std::ifstream in(fs::path(PLUMBURY_CONTENT_DIR) / "marts" / "Store1.mart");
+    const std::regex task(R"re(^task (\w+) .*text="([^"]*)")re");
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, task)) continue;
+        const std::string action = m[1];
+        if (action.rfind("Waiting", 0) != 0) texts.push_back(m[2]);
+    }
+    return texts;
+}
+
+struct GroupCase {
+    const char* name;
+    int group;
+    bool tutorial;
+    const char* seconds;  // long enough for every task, or for the first one to have shown
+};
+
+class AutoplayTutorialTest : public AutoplayRunTest, public ::testing::WithParamInterface<GroupCase> {};
+
+// A tutorial shown to the wrong group, out of order, twice, or stuck on a task the mart never lets the
+// player finish.
+TEST_P(AutoplayTutorialTest, BannerTextsAreReadOnceEachInOrderOnlyByTheTutorialGroups) {
+    const GroupCase& c = GetParam();
+    TutorialGroup("data", c.group);
+    int code = -1;
+    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "1", "--seconds", c.seconds, "--verbose"}, code);
+    ASSERT_EQ(code, 0) << Output();
+    const std::vector<std::string> expected = ShownTaskTexts();
+    ASSERT_GE(expected.size(), 5u);
+    if (c.tutorial) EXPECT_EQ(BannersRead(), expected);
+    else EXPECT_TRUE(BannersRead().empty());
+    EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, AutoplayTutorialTest,
+                         ::testing::Values(GroupCase{"TutorialWithArrow", 1, true, "600"}, GroupCase{"TutorialTBA", 4, true, "600"},
+                                           GroupCase{"ControlTutorial", 0, false, "120"},
+                                           GroupCase{"CheaperMart1", 3, false, "120"}),
+                         [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+
+// A tutorial that starts over after a restart makes the player redo what they did.
+TEST_F(AutoplayRunTest, TheTutorialGoesOnAfterARestartWhereItStopped) {
+    TutorialGroup("data", 1);
+    int code = -1;
+    Run({"--scene", "Store1", "--autoplay", "--seed", "1", "--seconds", "120", "--verbose"}, code);
+    ASSERT_EQ(code, 0) << Output();
+    const std::vector<std::string> before = BannersRead();
+    ASSERT_GE(before.size(), 2u) << Output();
+    std::ifstream prefsIn(dir / "data" / "prefs.json");
+    const nlohmann::json prefs = nlohmann::json::parse(prefsIn, nullptr, false);
+    ASSERT_TRUE(prefs.is_object());
+    const std::string text = prefs.dump();
+    ASSERT_NE(text.find("TutorialTasks"), std::string::npos) << text;
+
+    fs::remove(dir / "out.txt");
+    Run({"--scene", "Store1", "--autoplay", "--seed", "1", "--seconds", "300", "--verbose"}, code);
+    ASSERT_EQ(code, 0) << Output();
+    const std::vector<std::string> after = BannersRead();
+    ASSERT_FALSE(after.empty()) << Output();
+    // The first banner after the restart is not a task finished before it, and the walk goes on in order.
+    const std::vector<std::string> all = ShownTaskTexts();
+    const auto firstAfter = std::find(all.begin(), all.end(), after.front());
+    ASSERT_NE(firstAfter, all.end()) << after.front();
+    for (size_t i = 0; i + 1 < before.size(); ++i) EXPECT_NE(after.front(), before[i]) << "shown again: " << before[i];
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), firstAfter)) << "out of order";
 }
 
 TEST_F(AutoplayRunTest, OneSeedPlaysTheSameWayTwice) {

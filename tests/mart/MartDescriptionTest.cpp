@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,8 +130,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "nothing produces Milk, the input of Machine_Oven"},
         DamageCase{"PriceAboveStartingCash", "step Plant_Tomato_1 5", "step Plant_Tomato_1 50", "step Plant_Tomato_1 50",
                    "the first price 50 of Plant_Tomato_1 is above the initial cash 30"},
-        DamageCase{"VanNotLast", "step Cashier_2 40 cust\nstep NextMartVan 150", "step NextMartVan 150\nstep Cashier_2 40 cust",
-                   "step NextMartVan 150", "the van NextMartVan is not the last step of the chain"},
+        DamageCase{"VanNotLast", "step Worker_Shelver_2 50\nstep NextMartVan 150",
+                   "step NextMartVan 150\nstep Worker_Shelver_2 50", "step NextMartVan 150",
+                   "the van NextMartVan is not the last step of the chain"},
+        DamageCase{"WorkerServesWhatNoStationOfItsKindNeeds", "role=Farmer serves=Egg", "role=Farmer serves=Tomato",
+                   "station Worker_Farmer_1 worker role=Farmer serves=Tomato",
+                   "the worker Worker_Farmer_1 serves Tomato, which no station of its kind needs"},
+        DamageCase{"HiredCashierWithoutItsDesk", "desk=Cashier_1", "desk=Cashier_3",
+                   "station Worker_Cashier_1 worker role=Cashier desk=Cashier_3",
+                   "the hired cashier Worker_Cashier_1 has no desk Cashier_3"},
+        DamageCase{"ThiefTagWithoutThieves", "thief timer=90 chance=0.5", "", "mart Store1",
+                   "a thief tag in the chain of Store1 without a thief statement"},
+        DamageCase{"CarNeverSwitchedOn", "step Shelf_Bread 6 cust car", "step Shelf_Bread 6 cust", "car timer=90-180",
+                   "the car of Store1 is never switched on: no step has the car tag"},
+        DamageCase{"TaskOnAStationTheMartLacks", "CheckoutCustomer Cashier_1", "CheckoutCustomer Cashier_9",
+                   "task CheckoutCustomer Cashier_9 event=TutorialServe text=\"Serve the customer at the desk\"",
+                   "the task TutorialServe points at an unknown station Cashier_9"},
         DamageCase{"UnknownStation", "step Shelf_Egg 8", "step Shelf_Eggs 8", "step Shelf_Eggs 8",
                    "unknown station Shelf_Eggs"},
         DamageCase{"NotInTheCatalogueList", "demand Bread:2", "demand Bread:2 Pizza:1", "demand Bread:2 Pizza:1",
@@ -181,7 +197,7 @@ TEST(MartGenerator, AMartWithWorkersGetsATrashBinAndEveryTemplateMustBeThere) {
     SaveTestDir::WriteText(dir.Root() / "marts" / "Store2.mart",
                            "mart Store2\ncash 5\ncustomers 1\ngoods Tomato\n"
                            "station Plant_A plot good=Tomato\nstation Shelf_B shelf good=Tomato\n"
-                           "station Worker_Shelver_1 worker role=Shelver\nstation Van van\n"
+                           "station Worker_Shelver_1 worker role=Shelver serves=Tomato\nstation Van van\n"
                            "step Plant_A 5\nstep Shelf_B 10 cust\nstep Worker_Shelver_1 50\nstep Van 100\ndemand Tomato:1\n");
     for (const char* t : {"Plot", "Shelf", "Van", "InitialCash", "Customer", "Player", "CameraRig", "Hud", "OfferFillUpMat",
                           "OfferSpawner"})
@@ -193,6 +209,56 @@ TEST(MartGenerator, AMartWithWorkersGetsATrashBinAndEveryTemplateMustBeThere) {
     EXPECT_NE(marts[0].sceneText.find("\"template\": \"TrashBin\""), std::string::npos);
     EXPECT_EQ(MartGenerator::Run(dir.Root().string(), false), marts[0].faults) << "nothing is written for a faulty mart";
     EXPECT_FALSE(fs::exists(dir.Root() / "scenes" / "Store2.json"));
+}
+
+// Staff, thieves, the car and the tutorial described but missing from the scene would leave the first mart
+// without them and no error anywhere.
+TEST(MartGenerator, TheFirstMartsStaffThievesCarAndTutorialAreLaidOut) {
+    std::vector<std::string> faults;
+    const MartDescription mart = MartDescription::Parse(Shipped("marts/Store1.mart"), "Store1.mart", faults);
+    ASSERT_TRUE(faults.empty()) << Joined(faults);
+    const GeneratedMart out = MartGenerator::Generate(mart);
+    ASSERT_TRUE(out.faults.empty()) << Joined(out.faults);
+    const auto scene = nlohmann::json::parse(out.sceneText);
+    auto root = [&](const std::string& name) {
+        for (const auto& r : scene["roots"])
+            if (r.value("name", "") == name) return r;
+        return nlohmann::json();
+    };
+    auto child = [](const nlohmann::json& node, const std::string& name) {
+        for (const auto& c : node["children"])
+            if (c.value("name", "") == name) return c;
+        return nlohmann::json();
+    };
+    const nlohmann::json pm = root("ProgressManager");
+    EXPECT_EQ(child(pm, "Worker_Cashier_1")["set"]["#WorkerCashierController.cashierInstance"],
+              "@/ProgressManager/Cashier_1#CashierController");
+    EXPECT_EQ(child(pm, "Worker_Shelver_1")["set"]["#PlayerWorkerAgentController.responsibleObjectTypeList"],
+              (nlohmann::json{"Tomato", "Wheat"}));
+    EXPECT_EQ(child(pm, "Worker_Chef_1")["template"], "WorkerChef");
+    EXPECT_EQ(child(pm, "Worker_Farmer_1")["template"], "WorkerFarmer");
+    EXPECT_EQ(child(pm, "TrashBin")["template"], "TrashBin");
+
+    const nlohmann::json cm = root("CustomerManager");
+    const nlohmann::json director = cm["components"][1]["fields"];
+    EXPECT_EQ(director["thiefPrefab"], "tpl:Thief");
+    EXPECT_EQ(director["carAgentPrefab"], "tpl:OrderCar");
+    EXPECT_EQ(director["carPoint"], "@/CustomerManager/CarPoint");
+    EXPECT_EQ(director["carSpawnTimerMin"], 90);
+    EXPECT_EQ(director["carSpawnTimerMax"], 180);
+    for (const char* name : {"_ActivateThief", "_ActivateCarCustomer"}) {
+        EXPECT_EQ(child(cm, name)["active"], false) << name;
+        EXPECT_FALSE(child(cm, name)["components"].empty()) << name;
+    }
+
+    const nlohmann::json tasks = root("TutorialTasks");
+    ASSERT_EQ(tasks["children"].size(), mart.tasks.size());
+    ASSERT_FALSE(mart.tasks.empty());
+    const auto first = tasks["children"][0]["components"][0]["fields"];
+    EXPECT_EQ(first["taskActionType"], EnumName(mart.tasks[0].action));
+    EXPECT_EQ(first["focusTaskTransform"], "@/ProgressManager/" + mart.tasks[0].focus);
+    EXPECT_EQ(first["eventListener"], mart.tasks[0].event);
+    EXPECT_EQ(first["triggerAmount"], mart.tasks[0].count);
 }
 
 TEST(MartGenerator, AStatementItDoesNotKnowIsAFaultNamingTheLine) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/autoplay/Autoplayer.h"
 #include "game/goods/MyObjectCash.h"
 #include "game/people/ActivateThief.h"
 #include "game/people/CatchThiefController.h"
@@ -173,6 +174,24 @@ TEST_F(ThiefTest, AThiefStealsOneNoteEveryFifthOfASecondAndTheNetReturnsEveryNot
     EXPECT_EQ(probe->plain, 1);
     EXPECT_FALSE(P().isChasingThiefMode);
     EXPECT_EQ(engine.FindObjectsOfType<MyObjectCash>(false).size(), 0u) << "scattered notes left lying";
+}
+
+// The scripted player, by the joystick alone: it keeps to a thief at the desk and nets it once it runs.
+TEST_F(ThiefTest, TheScriptedPlayerStaysOnAThiefAndNetsItWhenItRuns) {
+    PutNotesOnDesk(12);
+    ThiefCashAgentController* thief = ThiefAtDesk();
+    ASSERT_NE(thief, nullptr);
+    Autoplayer bot(1);
+    bool ran = false;
+    for (int i = 0; i < 60 * 30 && D().numberOfThievesCaught == 0; ++i) {
+        bot.BeforeFrame(engine);
+        engine.Step();
+        if (Thief()) ran = ran || Thief()->thiefState == ThiefState::Escaping;
+    }
+    EXPECT_TRUE(ran) << "caught before it ran: the net was on before the chase";
+    EXPECT_EQ(D().numberOfThievesCaught, 1);
+    cm->mart.StepSeconds(3);
+    EXPECT_EQ(D().GetThief(), nullptr);
 }
 
 TEST_F(ThiefTest, AnUncaughtThiefTakesTwentyNotesAndTheRestStayOnTheDesk) {

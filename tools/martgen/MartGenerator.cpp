@@ -36,6 +36,14 @@ constexpr float kDeskZ = -16;
 constexpr float kDeskX[] = {8, 17, 26};
 constexpr Place kVan{-20, -18};
 constexpr Place kTrashBin{30, 5};
+// Hired staff: shelvers, chefs and farmers wait in a line left of the player's start, a hired cashier behind
+// its desk; each hire mat lies in front of its worker, toward the door, and is where the worker rests.
+constexpr float kStaffZ = -9;
+constexpr float kStaffFirstX = -6;
+constexpr float kStaffSpacing = 4;
+constexpr float kHireMatAhead = -2.5f;
+// The order car backs in beside the van, its trunk toward the door.
+constexpr Place kCarPoint{-26, -28};
 constexpr Place kPlayerStart{0, -12};
 constexpr Place kSpawns[] = {{-4, -34}, {4, -34}};
 constexpr Place kExits[] = {{-10, -36}, {10, -36}};
@@ -88,6 +96,13 @@ std::string ComponentOf(const Station& s) {
     return "";
 }
 
+std::string WorkerComponentOf(const Station& s) {
+    if (s.role == "Chef") return "PlayerWorkerChefController";
+    if (s.role == "Farmer") return "PlayerWorkerFarmController";
+    if (s.role == "Cashier") return "WorkerCashierController";
+    return "PlayerWorkerAgentController";
+}
+
 Json StationNode(const Station& s, Place at) {
     Json node;
     node["template"] = TemplateOf(s);
@@ -106,13 +121,21 @@ Json StationNode(const Station& s, Place at) {
         set[c + "factorySpriteIcon"] = std::string("icon/goods/") + EnumName(*s.output);
         if (!s.title.empty()) set[c + "factoryName"] = s.title;
     }
+    if (s.kind == "worker" && s.role == "Cashier") {
+        set["#WorkerCashierController.cashierInstance"] = "@/ProgressManager/" + s.desk + "#CashierController";
+    } else if (s.kind == "worker") {
+        Json goods = Json::array();
+        for (MyObjectType t : s.serves) goods.push_back(EnumName(t));
+        set["#" + WorkerComponentOf(s) + ".responsibleObjectTypeList"] = goods;
+    }
     if (s.cycle > 0 && !ComponentOf(s).empty()) set[c + "desiredProductionLength"] = std::round(s.cycle * 100) / 100;
     if (!set.empty()) node["set"] = set;
     // Plants and workers keep the mat where their own item puts it: in front, clear of the station.
     std::string lower = s.name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     if (lower.find("plant") != std::string::npos || lower.find("worker") != std::string::npos)
-        node["components"] = Json::array({Json{{"type", "ProgressionDataItem"}, {"fields", Json{{"matOffset", Vec(0, 0, -4)}}}}});
+        node["components"] = Json::array({Json{{"type", "ProgressionDataItem"},
+                                               {"fields", Json{{"matOffset", Vec(0, 0, s.kind == "worker" ? kHireMatAhead : -4)}}}}});
     return node;
 }
 
@@ -180,10 +203,21 @@ GeneratedMart MartGenerator::Generate(const MartDescription& mart, bool withChai
             places[s.name] = kVan;
         } else if (s.kind == "trash") {
             places[s.name] = kTrashBin;
-        } else {
-            // Workers wait by the walkway until hired.
-            places[s.name] = {-2.0f - 2.0f * static_cast<float>(places.size() % 6), -8};
         }
+    }
+    // Workers once the stations stand, so that a hired cashier finds its desk's place.
+    size_t staff = 0;
+    for (const Station& s : mart.stations) {
+        if (s.kind != "worker") continue;
+        if (s.role == "Cashier") {
+            const auto desk = places.find(s.desk);
+            places[s.name] = {desk != places.end() ? desk->second.x : kDeskX[0], kStaffZ};
+            continue;
+        }
+        const float x = kStaffFirstX - kStaffSpacing * static_cast<float>(staff++);
+        if (x < -kHalfWidth + 2)
+            out.faults.push_back(Format("{0}, line {1}: no room in the staff line for {2}", mart.file, s.line, s.name));
+        places[s.name] = {x, kStaffZ};
     }
 
     // ---------------------------------------------------------------- Scene
@@ -277,15 +311,36 @@ GeneratedMart MartGenerator::Generate(const MartDescription& mart, bool withChai
                                                                                     {"objectTypeReqList", counts}}}}})}});
         }
         children.push_back(Json{{"name", "Demands"}, {"children", demands}});
+        Json director{{"customerPool", Ref("CustomerManager#CustomerPool")},
+                      {"basicDemandUpToIndex", mart.basicDemandUpToIndex},
+                      {"startProceduralFromIndex", mart.startProceduralFromIndex},
+                      {"customerSpawnPointList", spawns},
+                      {"exitPointList", exits},
+                      {"thiefExitPointList", thiefExits}};
+        // Thieves and the order car wait, switched off, for the chain's tags to switch them on.
+        if (mart.thief) {
+            director["thiefPrefab"] = "tpl:Thief";
+            director["thiefSpawnTimer"] = std::round(mart.thief->timer * 100) / 100;
+            director["thiefProbabilty"] = std::round(mart.thief->chance * 1000) / 1000;
+            Json on = Point("_ActivateThief", {0, kFront});
+            on["active"] = false;
+            on["components"] = Json::array({Json{{"type", "ActivateThief"}}});
+            children.push_back(on);
+        }
+        if (mart.car) {
+            children.push_back(Point("CarPoint", kCarPoint));
+            director["carPoint"] = Ref("CustomerManager/CarPoint");
+            director["carAgentPrefab"] = "tpl:OrderCar";
+            director["carSpawnTimerMin"] = std::round(mart.car->timerMin * 100) / 100;
+            director["carSpawnTimerMax"] = std::round(mart.car->timerMax * 100) / 100;
+            Json on = Point("_ActivateCarCustomer", {0, kFront});
+            on["active"] = false;
+            on["components"] = Json::array({Json{{"type", "ActivatePhoneOrder"}}});
+            children.push_back(on);
+        }
         cm["components"] = Json::array(
             {Json{{"type", "CustomerPool"}, {"fields", Json{{"prefab", "tpl:Customer"}, {"preloadAmount", mart.customers}}}},
-             Json{{"type", "CustomerManager"},
-                  {"fields", Json{{"customerPool", Ref("CustomerManager#CustomerPool")},
-                                  {"basicDemandUpToIndex", mart.basicDemandUpToIndex},
-                                  {"startProceduralFromIndex", mart.startProceduralFromIndex},
-                                  {"customerSpawnPointList", spawns},
-                                  {"exitPointList", exits},
-                                  {"thiefExitPointList", thiefExits}}}}});
+             Json{{"type", "CustomerManager"}, {"fields", director}}});
         cm["children"] = children;
         roots.push_back(cm);
     }
@@ -334,6 +389,23 @@ GeneratedMart MartGenerator::Generate(const MartDescription& mart, bool withChai
         }
         spawner["children"] = points;
         roots.push_back(spawner);
+    }
+
+    if (!mart.tasks.empty()) {
+        // The tutorial, in order; its object's name keys the stored index of the next task.
+        Json tasks = Json::array();
+        for (size_t i = 0; i < mart.tasks.size(); ++i) {
+            const MartDescription::Task& task = mart.tasks[i];
+            Json fields{{"taskDescription", task.text},
+                        {"eventListener", task.event},
+                        {"triggerAmount", task.count},
+                        {"taskActionType", EnumName(task.action)}};
+            if (task.focus == "player") fields["focusTaskTransform"] = Ref("Player");
+            else if (!task.focus.empty()) fields["focusTaskTransform"] = Ref("ProgressManager/" + task.focus);
+            tasks.push_back(Json{{"name", "Task" + TwoDigits(static_cast<int>(i))},
+                                 {"components", Json::array({Json{{"type", "TaskController"}, {"fields", fields}}})}});
+        }
+        roots.push_back(Json{{"name", "TutorialTasks"}, {"components", Json::array({Json{{"type", "TaskManager"}}})}, {"children", tasks}});
     }
 
     Json scene;

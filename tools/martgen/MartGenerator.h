@@ -9,7 +9,12 @@
 // - cashier desks by the door on the right, their queues running toward it; the van by the door on the left;
 // - customers' spawn and exit points outside the door; the player's start between the door and the first
 //   unlock step, with the initial cash on the path to it;
-// - a trash bin beside the aisles once the mart has workers.
+// - hired shelvers, chefs and farmers in a line left of the player's start, a hired cashier behind its desk,
+//   each with its hire mat in front of it (where it rests); a trash bin beside the aisles once the mart has
+//   workers;
+// - the order car's point beside the van, thieves and the car switched off under the customer director until
+//   their tags in the chain switch them on;
+// - the tutorial tasks, in order, under one manager whose name keys the stored index of the next task.
 // The output depends on the description alone, so regenerating gives the same bytes.
 
 #include <string>
