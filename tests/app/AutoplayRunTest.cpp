@@ -107,9 +107,10 @@ protected:
     fs::path dir;
 };
 
-TEST_F(AutoplayRunTest, TwentyMinutesOfTheFirstMartUnlockSellAndServe) {
+// Short of the van, which this seed takes after about thirteen minutes.
+TEST_F(AutoplayRunTest, TwelveMinutesOfTheFirstMartUnlockSellAndServe) {
     int code = -1;
-    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "1", "--seconds", "1200"}, code);
+    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "1", "--seconds", "720"}, code);
     ASSERT_EQ(code, 0) << Output();
     ASSERT_TRUE(r.is_object()) << Output();
     EXPECT_EQ(r["scene"], "Store1");
@@ -157,7 +158,8 @@ TEST_F(AutoplayRunTest, TheHiredStaffKeepSellingWithNobodyPlaying) {
     int code = -1;
     const nlohmann::json played = Run({"--scene", "Store1", "--autoplay", "--seed", "6", "--seconds", "5400"}, code);
     ASSERT_EQ(code, 0) << Output();
-    ASSERT_EQ(played["matsCompleted"], played["mats"]) << played.dump(1);
+    // It took the van: the first mart is done.
+    ASSERT_EQ(played["scene"], "Store2") << played.dump(1);
     const nlohmann::json idle = Run({"--scene", "Store1", "--seed", "6", "--seconds", "300"}, code);
     ASSERT_EQ(code, 0) << Output();
     EXPECT_GT(idle["customersServed"].get<int>(), played["customersServed"].get<int>()) << idle.dump(1);
