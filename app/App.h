@@ -1,6 +1,6 @@
 #pragma once
-// The executable's run: sets up storage and the engine, opens the loading scene and steps frames, headless
-// at a fixed 1/60 s or in the window at the measured frame time.
+// The executable's run: sets up storage and the engine, opens the loading scene and steps frames at the
+// fixed 1/60 s, headless as fast as it can or in the window as the wall clock goes.
 
 #include <string>
 

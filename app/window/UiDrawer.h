@@ -6,10 +6,14 @@
 #include <string>
 #include <tuple>
 
+#include "platform/core/Math.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
+class Canvas;
 class Image;
+struct SpriteAsset;
 class Label;
 struct UiRect;
 
@@ -33,7 +37,11 @@ private:
     using TextKey = std::tuple<std::string, int, bool, int, unsigned>;  // text, size, bold, wrap, colour
 
     void DrawImage(Image& image, const UiRect& rect);
+    // A sprite as its shape in its colour with its letters over it.
+    void DrawIcon(const SpriteAsset& sprite, Color color, const UiRect& rect);
     void DrawLabel(Label& label, const UiRect& rect, float scale);
+    // Window pixels per unit of the label's font size.
+    static float LabelScale(Label& label, Canvas* canvas, const UiRect& windowRect, float sy);
     TTF_Font* Font(int pixels, bool bold);
     const TextTexture* Text(const std::string& text, int pixels, bool bold, int wrap, unsigned rgba);
     void DropUnusedTexts();

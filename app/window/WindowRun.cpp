@@ -10,6 +10,7 @@
 #include <stb/stb_image_write.h>
 
 #include "app/window/AudioOut.h"
+#include "app/window/FrameClock.h"
 #include "app/window/SceneDrawer.h"
 #include "app/window/UiDrawer.h"
 #include "platform/visuals/Camera.h"
@@ -21,7 +22,8 @@
 namespace {
 constexpr int kWidth = 540;   // a phone's portrait shape
 constexpr int kHeight = 960;
-constexpr double kMaxFrame = 0.1;  // a stalled frame must not jump game time
+constexpr double kMaxCatchUp = 0.25;  // a stalled frame must not jump game time by more than this
+constexpr int kDefaultFrameRate = 60;
 }  // namespace
 
 struct WindowRun::Drawers {
@@ -31,7 +33,13 @@ struct WindowRun::Drawers {
     AudioOut sound;
 };
 
-WindowRun::WindowRun(const Options& options) : options_(options) {}
+WindowRun::WindowRun(const Options& options) : options_(options) {
+    wallClock = [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); };
+    wait = [](double seconds) {
+        // Whole milliseconds: the rest is left to the next frame's measurement.
+        if (seconds >= 0.001) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+    };
+}
 
 WindowRun::~WindowRun() {
     drawers_.reset();
@@ -47,17 +55,20 @@ bool WindowRun::DisplayAvailable() {
 }
 
 bool WindowRun::Open() {
+    // Touch screens give finger events; the mouse events SDL would make from them too are not wanted.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("cannot start the window: ") + SDL_GetError());
         return false;
     }
     window_ = SDL_CreateWindow("My Plumbury", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                               SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         Log::Error(std::string("cannot open the window: ") + SDL_GetError());
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // No vsync: the frame clock holds frames to the game's target rate itself.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         Log::Error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -65,27 +76,72 @@ bool WindowRun::Open() {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     drawers_ = std::make_unique<Drawers>(renderer_);
-    Camera::SetScreenSize(kWidth, kHeight);
+    SizeChanged();
     return true;
+}
+
+int WindowRun::DrawWidth() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int WindowRun::DrawHeight() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void WindowRun::SizeChanged() {
+    // The game lays out in the renderer's pixels, so text and lines stay sharp on a high-density screen.
+    int w = DrawWidth(), h = DrawHeight();
+    if (w > 0 && h > 0) Camera::SetScreenSize(w, h);
+}
+
+bool WindowRun::Hidden() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
+int WindowRun::FrameRateCap(const Engine& engine) const {
+    if (engine.TargetFrameRate() > 0) return engine.TargetFrameRate();
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return kDefaultFrameRate;
 }
 
 double WindowRun::Run(Engine& engine, volatile std::sig_atomic_t& stopRequested) {
     if (!Open()) return 0;
+    const double step = engine.FixedStep();
+    FrameClock clock(step, kMaxCatchUp);
+    clock.Advance(wallClock());
     double elapsed = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool quit = false;
-    while (!quit && !stopRequested && (!options_.seconds || elapsed + 1e-9 < *options_.seconds)) {
-        HandleEvents(engine, quit);
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = std::clamp(static_cast<double>(now - last) / freq, 1.0 / 240.0, kMaxFrame);
-        last = now;
-        if (beforeFrame) beforeFrame();
-        engine.Step(dt);
-        elapsed += dt;
-        drawers_->sound.Mix(dt);
-        Draw(engine);
-        SDL_RenderPresent(renderer_);
+    bool redraw = true;
+    auto done = [&] { return quit || stopRequested || (options_.seconds && elapsed + 1e-9 >= *options_.seconds); };
+    while (!done()) {
+        redraw |= HandleEvents(engine, quit);
+        if (quit) break;
+        const int steps = clock.Advance(wallClock());
+        double ran = 0;
+        for (int i = 0; i < steps && !done(); ++i) {
+            if (beforeFrame) beforeFrame();
+            engine.Step(step);
+            elapsed += step;
+            ran += step;
+        }
+        drawers_->sound.Mix(ran);
+        if (Hidden()) {
+            // Nothing to show: sleep a step at a time instead of spinning.
+            wait(step);
+            continue;
+        }
+        if (ran > 0 || redraw) {
+            Draw(engine);
+            SDL_RenderPresent(renderer_);
+            redraw = false;
+        }
+        wait(clock.WaitBeforeNextFrame(wallClock(), FrameRateCap(engine)));
     }
     if (!options_.screenshotFile.empty()) {
         Draw(engine);
@@ -102,7 +158,13 @@ Vec2 WindowRun::ToScreen(int x, int y) const {
             static_cast<float>(h - y) * Camera::ScreenHeight() / std::max(1, h)};
 }
 
-void WindowRun::HandleEvents(Engine& engine, bool& quit) {
+Vec2 WindowRun::FingerToScreen(float x, float y) const {
+    // Fingers come as shares of the window, from the top-left.
+    return {x * Camera::ScreenWidth(), (1.0f - y) * Camera::ScreenHeight()};
+}
+
+bool WindowRun::HandleEvents(Engine& engine, bool& quit) {
+    bool redraw = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -111,22 +173,44 @@ void WindowRun::HandleEvents(Engine& engine, bool& quit) {
                 closedByPlayer_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    Camera::SetScreenSize(e.window.data1, e.window.data2);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SizeChanged();
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SendApplicationFocus(false);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SendApplicationFocus(true);
                 else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SendApplicationPause(true);
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.SendApplicationPause(false);
+                redraw = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button != SDL_BUTTON_LEFT || VideoCardTakesClick(e.button.x, e.button.y)) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (VideoCardTakesClick(e.button.x, e.button.y)) break;
                 UiEvents::Current().PointerDown(ToScreen(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (!AdsSdk::Instance().IsVideoShowing()) UiEvents::Current().PointerMove(ToScreen(e.motion.x, e.motion.y));
+                if (e.motion.which == SDL_TOUCH_MOUSEID || AdsSdk::Instance().IsVideoShowing()) break;
+                UiEvents::Current().PointerMove(ToScreen(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) UiEvents::Current().PointerUp(ToScreen(e.button.x, e.button.y));
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                UiEvents::Current().PointerUp(ToScreen(e.button.x, e.button.y));
+                break;
+            case SDL_FINGERDOWN: {
+                if (fingerDown_) break;  // one finger works the stick and the buttons
+                int w = 1, h = 1;
+                SDL_GetWindowSize(window_, &w, &h);
+                if (VideoCardTakesClick(static_cast<int>(e.tfinger.x * w), static_cast<int>(e.tfinger.y * h))) break;
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                UiEvents::Current().PointerDown(FingerToScreen(e.tfinger.x, e.tfinger.y));
+                break;
+            }
+            case SDL_FINGERMOTION:
+                if (!fingerDown_ || e.tfinger.fingerId != finger_ || AdsSdk::Instance().IsVideoShowing()) break;
+                UiEvents::Current().PointerMove(FingerToScreen(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+                fingerDown_ = false;
+                UiEvents::Current().PointerUp(FingerToScreen(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_TEXTINPUT:
                 UiEvents::Current().Keyboard().TypeText(e.text.text);
@@ -139,12 +223,12 @@ void WindowRun::HandleEvents(Engine& engine, bool& quit) {
             default: break;
         }
     }
+    return redraw;
 }
 
 void WindowRun::Draw(Engine& engine) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_SetRenderDrawColor(renderer_, 150, 200, 235, 255);
+    int w = DrawWidth(), h = DrawHeight();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     drawers_->scene.Draw(engine, w, h);
     drawers_->ui.Draw(w, h);

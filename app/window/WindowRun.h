@@ -1,8 +1,10 @@
 #pragma once
-// The desktop window: steps the engine at the measured frame time (clamped), feeds it mouse input and
-// draws the scene and the UI from state after each frame. Game rules are the same as headless.
+// The desktop window: steps the engine at the same fixed step as headless runs, as many steps as the wall
+// clock says have passed (see FrameClock), feeds it mouse and touch input, and draws the scene and the UI
+// once per displayed frame, held to the game's target frame rate. Game rules are the same as headless.
 
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,13 +29,24 @@ public:
     double Run(Engine& engine, volatile std::sig_atomic_t& stopRequested);
     // The player closed the window (rather than --seconds running out).
     bool ClosedByPlayer() const { return closedByPlayer_; }
-    // Called before every frame (the scripted player's finger).
+    // Called before every step (the scripted player's finger).
     std::function<void()> beforeFrame;
+    // The wall clock in seconds and a wait of so many seconds; tests put in their own to run without time.
+    std::function<double()> wallClock;
+    std::function<void(double)> wait;
+    // Where the window lays out and draws (renderer pixels), for tests that look at the picture.
+    int DrawWidth() const;
+    int DrawHeight() const;
 
 private:
     bool Open();
-    void HandleEvents(Engine& engine, bool& quit);
+    // Handles what happened since the last frame; true when the picture must be drawn again.
+    bool HandleEvents(Engine& engine, bool& quit);
+    void SizeChanged();
+    bool Hidden() const;
+    int FrameRateCap(const Engine& engine) const;
     Vec2 ToScreen(int x, int y) const;
+    Vec2 FingerToScreen(float x, float y) const;
     void Draw(Engine& engine);
     // The rewarded video stand-in: a full-screen card with the seconds left and a close box.
     void DrawVideoCard(int width, int height);
@@ -45,6 +58,8 @@ private:
 
     Options options_;
     bool closedByPlayer_ = false;
+    bool fingerDown_ = false;
+    int64_t finger_ = 0;  // the finger that works the pointer; others are ignored
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     struct Drawers;

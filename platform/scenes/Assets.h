@@ -49,13 +49,19 @@ struct MeshAsset {
     }
 };
 
+// The outline an icon is drawn in, so that icons of one colour still tell apart at a glance.
+enum class IconShape { Rounded, Circle, Square, Diamond, Hexagon, Drop, Star, Shield };
+PLUMBURY_ENUM_NAMES(IconShape, "Rounded", "Circle", "Square", "Diamond", "Hexagon", "Drop", "Star", "Shield");
+
 // A flat picture the window draws for an icon.
 struct SpriteAsset {
+    IconShape shape = IconShape::Rounded;
     Color color = Color::White();
     Vec2 size{64, 64};  // pixels
     std::string label;  // caption under the icon
     std::string icon;   // short text drawn in the middle (a letter or a symbol)
     void Fields(FieldVisitor& v) {
+        v("shape", shape);
         v("color", color);
         v("size", size);
         v("label", label);
