@@ -410,6 +410,30 @@ bool Autoplayer::Done() const {
     return gm && gm->sceneIndex != vanScene_ && hud && !hud->startJournal.empty();
 }
 
+bool Autoplayer::DismissScreen(Engine& engine) {
+    // A screen over the play (a gift, a hint) is taken or closed with its own button, as a player would
+    // before going on; only a button that is on top where it is drawn counts.
+    UiEvents& ui = UiEvents::Current();
+    for (Button* button : engine.FindObjectsOfType<Button>()) {
+        const std::string& name = button->gameObject().Name();
+        if (name != "ClaimButton" && name != "Ok" && name != "Close") continue;
+        auto* rect = button->GetComponent<RectTransform>();
+        if (!rect || !button->interactable) continue;
+        const Vec2 at = rect->ScreenRect().Center();
+        const UiRaycastHit hit = ui.Raycast(at);
+        if (!hit.Hit() || hit.object->GetComponentInParent<Button>(true) != button) continue;
+        // A button that stays after its tap is left alone for a while, so play goes on beside it.
+        const double now = engine.Time();
+        auto tapped = tappedAt_.find(button->gameObject().Id().index);
+        if (tapped != tappedAt_.end() && now - tapped->second < kRetapAfter) continue;
+        tappedAt_[button->gameObject().Id().index] = now;
+        // With a second finger: the thumb on the stick stays where it is.
+        ui.Tap(at, kScreenFinger);
+        return true;
+    }
+    return false;
+}
+
 void Autoplayer::BeforeFrame(Engine& engine) {
     PlayerHumanController* player = Player();
     if (!player || !StickOnScreen()) {
@@ -418,6 +442,7 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         return;
     }
     const double now = engine.Time();
+    DismissScreen(engine);
     ReadBanner(now);
     if (!stoppedAtVan_ && TapOffers(engine, now)) return;
     LearnControl(*player);

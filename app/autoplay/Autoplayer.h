@@ -4,7 +4,8 @@
 // holding goods, the cash on the desks and on the floor, the customers queueing, the stack on the
 // character's back, the cash on the HUD, the task banner, offers, a thief, the order car's bubble) and acts
 // the way a player acts: a finger on the on-screen joystick, pressed, dragged and lifted through the UI's
-// pointer events, and taps on offer buttons. It never calls into the rules.
+// pointer events, taps on offer buttons, and a second finger's tap on the claim, OK or close button of a
+// screen that covers the play. It never calls into the rules.
 //
 // Deterministic: what it does depends only on the world it sees and its seed. Call BeforeFrame once
 // before every fixed engine step.
@@ -61,6 +62,9 @@ private:
     // What the task banner says, logged when it changes, as a player reads it.
     void ReadBanner(double now);
 
+    // Taps the claim, OK or close button of a screen that covers the play; true when it did.
+    bool DismissScreen(Engine& engine);
+
     // Deciding
     Task Choose(const Sight& sight, double now);
     bool StillWorthIt(const Sight& sight, double now);
@@ -95,6 +99,9 @@ private:
     double lastOpenMatAt_ = 0;
     bool sawAMat_ = false;
     std::map<uint32_t, double> avoidUntil_;  // targets given up on, by object id, until that time
+    std::map<uint32_t, double> tappedAt_;    // screen buttons tapped, by object id
+    static constexpr double kRetapAfter = 5;
+    static constexpr int kScreenFinger = 1;
     double nextTapAt_ = 0;
     std::string bannerText_;
 

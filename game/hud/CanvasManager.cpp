@@ -8,6 +8,10 @@
 #include "game/hud/CustomiseScreenController.h"
 #include "game/hud/HatManager.h"
 #include "game/hud/MenuController.h"
+#include "game/hud/PurchaseResultScreen.h"
+#include "game/hud/SettingMenuController.h"
+#include "game/hud/UpdateScreenController.h"
+#include "game/mart/ABMenuController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
 #include "game/mart/LoadingScreenController.h"
@@ -21,6 +25,7 @@
 #include "game/offers/ShopMenuController.h"
 #include "game/people/CameraController.h"
 #include "game/people/Joystick.h"
+#include "game/people/CustomerManager.h"
 #include "game/people/PlayerHumanController.h"
 #include "game/stations/MatActivateUI.h"
 #include "game/stations/CounterController.h"
@@ -47,6 +52,8 @@ constexpr const char* kSpinsTodayPref = "NumberOfSpins";
 constexpr const char* kEventDatePattern = "yyyy/MM/dd";
 constexpr float kUpgradePulseScale = 1.2f;
 constexpr float kUpgradePulseSeconds = 0.25f;
+constexpr float kUpgradeAnimateScale = 1.25f;
+constexpr int kTestCash = 1000;
 
 GameManager* Gm() { return GameManager::instance.Get(); }
 
@@ -210,6 +217,13 @@ void CanvasManager::RegisterMethods(MethodTable& t) {
     t.Bind("ShowInfoFromInfoButton", &CanvasManager::ShowInfoFromInfoButton);
     t.Bind("ShowMasterButtonsHolder", &CanvasManager::ShowMasterButtonsHolder);
     t.Bind("TurnOffAllHUD", &CanvasManager::TurnOffAllHUD);
+    // Pop-ups, badges and glue
+    t.Bind("OnPressPhoneOrderButton", &CanvasManager::OnPressPhoneOrderButton);
+    t.Bind("UpdatePhoneButtonNotif", &CanvasManager::UpdatePhoneButtonNotif);
+    t.Bind("OnPressBackFromLocationMenuButton", &CanvasManager::OnPressBackFromLocationMenuButton);
+    t.Bind("OnPressTipButton", &CanvasManager::OnPressTipButton);
+    t.Bind("OnPressAB2Button", &CanvasManager::OnPressAB2Button);
+    t.Bind("OnPressCashButton", &CanvasManager::OnPressCashButton);
 }
 
 void CanvasManager::SetShown(const Handle<GameObject>& obj, bool shown) const {
@@ -546,7 +560,8 @@ void CanvasManager::OpenFromTemplate(MenuRoute& route, const Handle<GameObject>&
     ShowRouted(*made, onShow);
 }
 
-void CanvasManager::OpenOneShot(MenuRoute CanvasManager::*route, const AssetAddress& address, const char* what) {
+void CanvasManager::OpenOneShot(MenuRoute CanvasManager::*route, const AssetAddress& address, const char* what,
+                                OnShow onMade) {
     MenuRoute& r = this->*route;
     if (r.loading || r.instance) return;  // the screen is on its way or still open
     if (address.Empty() || !Assets::Exists(address.address)) {
@@ -557,7 +572,7 @@ void CanvasManager::OpenOneShot(MenuRoute CanvasManager::*route, const AssetAddr
     Handle<CanvasManager> self(this);
     std::string label = what;
     Assets::InstantiateAsync(address.address, belowCashHUDTransform ? &belowCashHUDTransform->transform : &transform(),
-                             [self, route, label](GameObject* created, AssetStatus status) {
+                             [self, route, label, onMade](GameObject* created, AssetStatus status) {
                                  CanvasManager* hub = self.Get();
                                  if (!hub) return;
                                  MenuRoute& r = hub->*route;
@@ -567,11 +582,17 @@ void CanvasManager::OpenOneShot(MenuRoute CanvasManager::*route, const AssetAddr
                                      return;
                                  }
                                  r.instance = Handle<GameObject>(created);
+                                 if (onMade) (hub->*onMade)(*created);
                              });
 }
 
 void CanvasManager::OnShowCallShowMenu(GameObject& menu) {
     if (auto* m = menu.GetComponent<MenuController>()) m->ShowMenu();
+}
+
+void CanvasManager::OnShowSettings(GameObject& menu) {
+    if (auto* settings = menu.GetComponent<SettingMenuController>()) settings->canvasMgrInstance = Handle<CanvasManager>(this);
+    OnShowCallShowMenu(menu);
 }
 
 void CanvasManager::OnShowShop(GameObject& menu) {
@@ -608,7 +629,7 @@ void CanvasManager::OnPressUpgradeButton() {
 
 void CanvasManager::OnPressSettingMenuButton() {
     OpenByAddress(&CanvasManager::settingMenuInstance, settingMenuAddressable, belowCashHUDTransform,
-                  Sounds::TapAndMenuMode, &CanvasManager::OnShowCallShowMenu, "settings");
+                  Sounds::TapAndMenuMode, &CanvasManager::OnShowSettings, "settings");
 }
 
 void CanvasManager::OnPressDailyChecklistButton() {
@@ -697,7 +718,13 @@ void CanvasManager::UpdateHatPreference(int index) {
 
 void CanvasManager::ShowInfoScreen(std::string_view title, std::string_view bodyMessage) {
     OpenFromTemplate(infoScreen, infoScreenPrefab, AboveLayer(), Sounds::None, &CanvasManager::OnShowNothing, "info");
-    // The screen's own text fields come with the info screen; until then the text goes to the log too.
+    GameObject* screen = infoScreen.instance.Get();
+    auto* content = screen ? screen->GetComponent<PurchaseResultScreen>() : nullptr;
+    if (content) {
+        content->UpdateContent(title, bodyMessage);
+        return;
+    }
+    // Without the screen the player cannot see it; the log keeps what it would have said.
     Log::Warning(Format("{0}: {1}", title, bodyMessage));
 }
 
@@ -727,27 +754,51 @@ void CanvasManager::ShowCarousel() {
 
 // ================================================================ One-shot screens
 
+namespace {
+const char* SocialKey(MySceneType scene) {
+    return scene == MySceneType::Store2 ? "HasSeenMart2PopUp" : scene == MySceneType::Store3 ? "HasSeenMart3PopUp" : nullptr;
+}
+constexpr const char* kCouponGivenPref = "HasReceivedCoupon";
+}  // namespace
+
 void CanvasManager::CheckShouldPopUpSocial() {
-    const char* key = sceneType == MySceneType::Store2   ? "HasSeenMart2PopUp"
-                      : sceneType == MySceneType::Store3 ? "HasSeenMart3PopUp"
-                                                         : nullptr;
+    const char* key = SocialKey(sceneType);
     if (!key || Prefs::Instance().GetFlag(key, false)) return;
-    Prefs::Instance().SetFlag(key, true);
-    OpenOneShot(&CanvasManager::socialPopUp, socialPopUpAddressable, "social pop-up");
+    OpenOneShot(&CanvasManager::socialPopUp, socialPopUpAddressable, "social pop-up", &CanvasManager::OnMadeSocialPopUp);
 }
 
 void CanvasManager::UpdateWelcomeMartScreen() {
     const char* key = WelcomeKey(sceneType);
     if (!key || Prefs::Instance().GetFlag(key, false)) return;
-    Prefs::Instance().SetFlag(key, true);
-    OpenOneShot(&CanvasManager::welcomeMartScreen, welcomeMartAddressable, "welcome-mart");
+    OpenOneShot(&CanvasManager::welcomeMartScreen, welcomeMartAddressable, "welcome-mart",
+                &CanvasManager::OnMadeWelcomeMart);
 }
 
 void CanvasManager::CheckShouldGiveCoupon() {
-    if (Prefs::Instance().GetFlag("HasReceivedCoupon", false)) return;
-    Prefs::Instance().SetFlag("HasReceivedCoupon", true);
+    if (Prefs::Instance().GetFlag(kCouponGivenPref, false)) return;
+    if (couponGiveaway.loading || couponGiveaway.instance) return;  // already on its way or open
     if (PlayerHumanController* player = Player()) player->ResetControlForMenu();
-    OpenOneShot(&CanvasManager::couponGiveaway, couponGiveawayAddressable, "coupon giveaway");
+    OpenOneShot(&CanvasManager::couponGiveaway, couponGiveawayAddressable, "coupon giveaway",
+                &CanvasManager::OnMadeCouponGiveaway);
+}
+
+void CanvasManager::OnMadeSocialPopUp(GameObject&) {
+    // Its rewards are kept per page by the pop-up itself; being shown is what counts here.
+    if (const char* key = SocialKey(sceneType)) Prefs::Instance().SetFlag(key, true);
+}
+
+void CanvasManager::OnMadeWelcomeMart(GameObject& screen) {
+    if (const char* key = WelcomeKey(sceneType)) HandOverOneTimeFlag(screen, key);
+}
+
+void CanvasManager::OnMadeCouponGiveaway(GameObject& screen) { HandOverOneTimeFlag(screen, kCouponGivenPref); }
+
+void CanvasManager::HandOverOneTimeFlag(GameObject& screen, const char* key) {
+    if (auto* reward = screen.GetComponent<UpdateScreenController>()) {
+        reward->oneTimeFlag = key;
+        return;
+    }
+    Prefs::Instance().SetFlag(key, true);
 }
 
 void CanvasManager::ShowInfoFromInfoButton() {
@@ -1029,6 +1080,166 @@ CashTMPController* CanvasManager::GetPooledCouponTMP() { return PooledText(coupo
 CashImageController* CanvasManager::GetPooledCashImage() { return PooledIcon(cashImageList, cashImagePrefab); }
 
 CashImageController* CanvasManager::GetPooledCouponImage() { return PooledIcon(couponImageList, couponImagePrefab); }
+
+// ================================================================ Pop-ups, badges and glue
+
+void CanvasManager::UpdateUpgradeButtonNotif() {
+    MyMenuButton* b = upgradeMenuButton.Get();
+    if (!b) return;
+    const Prefs& prefs = Prefs::Instance();
+    // The animal pens' menu does not count.
+    if (prefs.GetFlag("HasSeenFactoryUpgradeMenu", true) && prefs.GetFlag("HasSeenWorkerUpgradeMenu", true))
+        b->TurnOffNotif();
+    else
+        b->TurnOnNotif();
+}
+
+void CanvasManager::AnimateUpgradeButton() {
+    if (MyMenuButton* b = upgradeMenuButton.Get()) {
+        Tween::KillTweensOf(b->transform());
+        Tween::Scale(b->transform(), kUpgradeAnimateScale, kUpgradePulseSeconds)
+            ->SetEase(Ease::Linear)
+            ->SetLoops(-1, LoopType::Yoyo);
+    }
+}
+
+void CanvasManager::TurnOnPhoneButtonNotif() {
+    if (MyMenuButton* b = phoneOrderButton.Get()) b->TurnOnNotif();
+}
+
+void CanvasManager::TurnOffPhoneButtonNotif() {
+    if (MyMenuButton* b = phoneOrderButton.Get()) b->TurnOffNotif();
+}
+
+void CanvasManager::UpdatePhoneButtonNotif() { SoundManager::PlayTapSfx(); }
+
+void CanvasManager::OnPressBackFromLocationMenuButton() { SoundManager::PlayTapSfx(); }
+
+void CanvasManager::TurnOnPhoneMenuButton() { SetShown(phoneOrderHolderObj, true); }
+
+GameObject* CanvasManager::MakePhoneOrderMenu() {
+    if (GameObject* made = phoneOrderMenu.instance.Get()) return made;
+    const GameObject* original = phoneOrderMenuPrefab.Get();
+    if (!original) {
+        Refuse("CanvasManager: no template for the phone-order menu");
+        return nullptr;
+    }
+    // A forgotten menu goes once its successor exists, so at most one is ever left behind.
+    if (GameObject* old = retiredPhoneOrderMenu.Get()) Destroy(old);
+    retiredPhoneOrderMenu.Reset();
+    GameObject* made = Instantiate(*original, belowCashHUDTransform ? &belowCashHUDTransform->transform : nullptr);
+    if (made) phoneOrderMenu.instance = Handle<GameObject>(made);
+    return made;
+}
+
+void CanvasManager::FocusCameraOnCar() {
+    GameManager* gm = Gm();
+    CustomerManager* customers = gm ? gm->customerManagerInstance.Get() : nullptr;
+    Transform* car = customers ? customers->GetCarTransform() : nullptr;
+    CameraController* rig = Rig();
+    if (car && rig) rig->FocusOnCarForPhoneOrder(*car);
+}
+
+void CanvasManager::OnPressPhoneOrderButton() {
+    SoundManager::PlayTapSfx();
+    SetShown(masterButtonsHolder, false);
+    GameManager* gm = Gm();
+    CustomerManager* customers = gm ? gm->customerManagerInstance.Get() : nullptr;
+    if (customers && gm && static_cast<int>(customers->phoneOrderSpawnSceneType) == gm->sceneIndex) {
+        GameObject* menu = MakePhoneOrderMenu();
+        if (!menu) {
+            ShowMasterButtonsHolder();
+            return;
+        }
+        menu->SetActive(true);
+        FocusCameraOnCar();
+        return;
+    }
+    OpenByAddress(&CanvasManager::phoneOrderLocationMenu, phoneOrderLocationAddressable, belowCashHUDTransform,
+                  Sounds::None, &CanvasManager::OnShowNothing, "phone-order location");
+    // A location menu that cannot open must not leave the HUD without its main buttons.
+    if (!phoneOrderLocationMenu.instance && !phoneOrderLocationMenu.loading) ShowMasterButtonsHolder();
+}
+
+GameObject* CanvasManager::ShowPhoneOrderMenu(MatCar&) {
+    GameObject* menu = MakePhoneOrderMenu();
+    if (!menu) return nullptr;
+    SetShown(masterButtonsHolder, false);
+    FocusCameraOnCar();
+    menu->SetActive(true);
+    SoundManager::GameIsInMenuMode();
+    return menu;
+}
+
+void CanvasManager::PhoneOrderExpired() {
+    SetShown(phoneOrderHolderObj, false);
+    if (GameObject* menu = phoneOrderMenu.instance.Get()) {
+        menu->SetActive(false);
+        retiredPhoneOrderMenu = phoneOrderMenu.instance;
+    }
+    phoneOrderMenu.instance.Reset();
+    ShowMasterButtonsHolder();
+    if (CameraController* rig = Rig()) rig->FocusBackOnPlayer();
+}
+
+void CanvasManager::CompletePhoneOrder() {
+    SetShown(phoneOrderHolderObj, false);
+    // The menu closes itself; the HUD only lets go of it.
+    if (phoneOrderMenu.instance) retiredPhoneOrderMenu = phoneOrderMenu.instance;
+    phoneOrderMenu.instance.Reset();
+    ShowMasterButtonsHolder();
+    GameManager* gm = Gm();
+    if (CustomerManager* customers = gm ? gm->customerManagerInstance.Get() : nullptr) customers->CompleteCarOrder();
+    if (CameraController* rig = Rig()) rig->FocusBackOnPlayer();
+}
+
+void CanvasManager::ShowTipButtonForTransform(Transform& focus) {
+    Handle<GameObject> h(&focus.gameObject());
+    if (std::find(focusTransformList.begin(), focusTransformList.end(), h) == focusTransformList.end())
+        focusTransformList.push_back(h);
+    SetShown(tipsButtonHolderObj, true);
+}
+
+void CanvasManager::RemoveFocusTransform(Transform& focus) {
+    const Handle<GameObject> h(&focus.gameObject());
+    for (size_t i = focusTransformList.size(); i-- > 0;)
+        if (focusTransformList[i] == h) focusTransformList.erase(focusTransformList.begin() + static_cast<long>(i));
+    if (focusTransformList.empty()) SetShown(tipsButtonHolderObj, false);
+}
+
+void CanvasManager::OnPressTipButton() {
+    if (focusTransformList.empty()) return;
+    GameObject* first = focusTransformList.front().Get();
+    CameraController* rig = Rig();
+    if (first && rig) rig->ImmediateHighlightFor(first->transform);
+}
+
+void CanvasManager::OnPressAB2Button() {
+    SoundManager::PlayTapSfx();
+    OpenOneShot(&CanvasManager::ab2Menu, ab2MenuAddressable, "second test");
+}
+
+void CanvasManager::ChangeABToRestartYourGame() {
+    for (const auto* h : {&abTMP, &ab2TMP})
+        if (Label* l = h->Get()) l->SetText("Relaunch Game to Test");
+}
+
+void CanvasManager::UpdateABInfoWithoutRestart() {
+    if (Label* l = abTMP.Get()) l->SetText(EnumName(MyVantor::ABInters_2_MinType));
+    if (Label* l = ab2TMP.Get()) l->SetText(EnumName(MyVantor::ABMiscType));
+}
+
+void CanvasManager::OnPressCashButton() {
+    SoundManager::PlayTapSfx();
+    // The button is only on screen in test mode; a call by name outside it gives nothing, and a shipped
+    // build has no cheats at all.
+    if (!Prefs::Instance().GetFlag("ABMode", false)) return;
+    if (!ABMenuController::CheatsAllowed()) {
+        Log::Warning("CanvasManager: the test cash button works only in builds made for testing");
+        return;
+    }
+    if (PlayerHumanController* player = Player()) player->GiveExtraCash(kTestCash, 0);
+}
 
 // ================================================================ Rolling offer
 

@@ -25,6 +25,7 @@ class CashImageController;
 class CashTMPController;
 class CounterController;
 class Image;
+class MatCar;
 class Joystick;
 class JoystickInput;
 class Label;
@@ -307,6 +308,44 @@ public:
     float GetMachineBoosterTimer() const;
     void CheckABMode();
 
+    // ---------------------------------------------------------------- Pop-ups, badges and glue
+    // One-time flags of the reward screens are set when their reward is paid (UpdateScreenController), so
+    // a screen that never loaded, or an app killed before the claim, offers its reward again.
+    MenuRoute phoneOrderMenu;          // made from phoneOrderMenuPrefab on first use
+    MenuRoute phoneOrderLocationMenu;  // the location menu, by address
+    Handle<GameObject> retiredPhoneOrderMenu;  // the forgotten menu, removed when a fresh one is made
+
+    // The upgrade badge goes off once both upgrade menus have been seen.
+    void UpdateUpgradeButtonNotif();
+    // The same pulse as ShowUpgradeButtonAndArrow, a little larger.
+    void AnimateUpgradeButton();
+    void TurnOnPhoneButtonNotif();
+    void TurnOffPhoneButtonNotif();
+    void UpdatePhoneButtonNotif();
+    void OnPressBackFromLocationMenuButton();
+
+    // Phone order
+    void TurnOnPhoneMenuButton();
+    // In the order's mart: the phone-order menu with the camera on the car; elsewhere the location menu.
+    void OnPressPhoneOrderButton();
+    // The player stepped onto the car's mat.
+    GameObject* ShowPhoneOrderMenu(MatCar& matCar);
+    void PhoneOrderExpired();
+    void CompletePhoneOrder();
+
+    // Tips: the camera shows the first of the places added here.
+    void ShowTipButtonForTransform(Transform& focus);
+    void RemoveFocusTransform(Transform& focus);
+    void OnPressTipButton();
+
+    // Test mode HUD (shown only with "ABMode" set)
+    // The second test menu, made by address like the first.
+    void OnPressAB2Button();
+    void ChangeABToRestartYourGame();
+    void UpdateABInfoWithoutRestart();
+    // 1000 cash at once: a cheat, so only in test mode of a build made for testing.
+    void OnPressCashButton();
+
     // ---------------------------------------------------------------- Rolling offer
     // A step of the chain paid out: the panel moves on to the next one.
     void UnlockNextRollingOffer();
@@ -332,7 +371,9 @@ private:
     void OpenFromTemplate(MenuRoute& route, const Handle<GameObject>& prefab, Transform* parent, Sounds sounds,
                           OnShow onShow, const char* what);
     // A screen made by address that closes itself; a second one is not made while the first is open.
-    void OpenOneShot(MenuRoute CanvasManager::*route, const AssetAddress& address, const char* what);
+    // `onMade` runs once the screen exists.
+    void OpenOneShot(MenuRoute CanvasManager::*route, const AssetAddress& address, const char* what,
+                     OnShow onMade = nullptr);
     void ShowRouted(GameObject& menu, OnShow onShow);
     // A menu that cannot open: a warning when the player asked for it, an info line when the HUD opened it
     // by itself at start (the features whose menus are missing would otherwise warn at every mart start).
@@ -345,8 +386,16 @@ private:
     // What the table of openers does once a menu is shown.
     void OnShowCallShowMenu(GameObject& menu);
     void OnShowShop(GameObject& menu);
+    void OnShowSettings(GameObject& menu);
     void OnShowUpgrade(GameObject& menu);
     void OnShowNothing(GameObject&) {}
+    // One-time screens: the flag goes to the reward screen, or is set now for a screen without a reward.
+    void OnMadeSocialPopUp(GameObject& screen);
+    void OnMadeWelcomeMart(GameObject& screen);
+    void OnMadeCouponGiveaway(GameObject& screen);
+    void HandOverOneTimeFlag(GameObject& screen, const char* key);
+    GameObject* MakePhoneOrderMenu();
+    void FocusCameraOnCar();
 
     // Start steps
     void StartSceneType();

@@ -54,6 +54,7 @@ HudMart::~HudMart() {
 void HudMart::Open(const std::function<void(CanvasManager&)>& wire) {
     std::string text = kBareMart, error;
     if (fromSceneFile) ContentDir::ReadText("scenes/" + sceneName + ".json", text, error);
+    else if (withPlayer) text.insert(text.rfind(']'), R"(, {"name": "Player", "template": "Player"})");
     std::vector<std::string> errors;
     auto scene = SceneLoader::LoadSceneText(sceneName, buildIndex, text, Scenes::Templates(), &errors);
     ASSERT_TRUE(scene) << (errors.empty() ? error : errors.front());

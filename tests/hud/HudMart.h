@@ -57,6 +57,9 @@ public:
     // Warning lines kept since the fixture opened that contain `piece`.
     static int WarningsWith(const std::string& piece);
 
+    // Set before Open: the bare mart gets the shipped player (for screens that pay into the wallet).
+    bool withPlayer = false;
+
     Engine& engine;
     std::string sceneName;
     int buildIndex;

@@ -138,7 +138,7 @@ TEST(MainMenuControllerTest, ShownItCopiesTheHubsBadgesAndItsButtonsGoThroughThe
     EXPECT_FALSE(manage->notifOn());
     Log::ClearKept();
     menu->OnPressSettingButton();
-    EXPECT_EQ(HudMart::WarningsWith("the settings menu has no content"), 1);
+    EXPECT_TRUE(mart.hub->settingMenuInstance.loading) << "the settings menu is asked of the router";
     menu->OnPressCloseButton();
     EXPECT_FALSE(obj->ActiveSelf());
     Log::SetQuiet(false);

@@ -138,11 +138,13 @@ TEST_F(AdProtocolTest, OnlyTheFirstCloseOfARunBringsTheCouponGiftTwoSecondsLater
     ASSERT_TRUE(mart.boosters->StartWatchingAdsFor(MatRVType::PlayerBooster));
     Steps(2);
     EXPECT_EQ(mart.ads->numberOfSuccessfulWatchAds, 1);
-    EXPECT_FALSE(Prefs::Instance().GetFlag("HasReceivedCoupon", false));
+    // The gift's flag is set when it is claimed; that it was asked for shows on the hub.
+    auto giftAsked = [&] { return mart.hub->couponGiveaway.loading || mart.hub->couponGiveaway.instance; };
+    EXPECT_FALSE(giftAsked());
     mart.StepSeconds(1.9);
-    EXPECT_FALSE(Prefs::Instance().GetFlag("HasReceivedCoupon", false));
+    EXPECT_FALSE(giftAsked());
     mart.StepSeconds(0.2);
-    EXPECT_TRUE(Prefs::Instance().GetFlag("HasReceivedCoupon", false));
+    EXPECT_TRUE(giftAsked());
     EXPECT_FALSE(mart.ads->IsInvoking("CheckToShowCoupon"));
     AdsSdk::Instance().QueueScript({kClose});
     ASSERT_TRUE(mart.boosters->StartWatchingAdsFor(MatRVType::PlayerBooster));

@@ -144,7 +144,8 @@ TEST_F(SpawnerTest, TheThirdBoosterOfferOfAVisitBringsTheCouponGift) {
     Open(true);
     for (int i = 1; i <= 4; ++i) {
         mart->spawner->ShowRandomMatAds();
-        EXPECT_EQ(Prefs::Instance().GetFlag("HasReceivedCoupon", false), i >= 3) << i;
+        // The gift's flag is set when it is claimed; that it was asked for shows on the hub.
+        EXPECT_EQ(mart->hub->couponGiveaway.loading || mart->hub->couponGiveaway.instance, i >= 3) << i;
         mart->boosters->playerSpeedBoosterbutton->HideButton();
         mart->boosters->cashBoosterButton->HideButton();
     }

@@ -153,12 +153,9 @@ TEST_P(TrashHintTest, TheHintShowsOnceToTutorialGroupsForAFullStackOfOneGoodWhos
     mart->FillOutputMat(*source, goods);
     ASSERT_TRUE(mart->WalkTo({6, 0, 0}, 600, 0.25f, [&] { return P().carryingCount == 33; }));
     ASSERT_TRUE(engine.StepUntil([&] { return P().carryingCount == 33; }, 200));
-    // The hint screen's content comes with the screens; the hub's refusal names it.
-    auto hintAsked = [] {
-        const auto lines = Log::KeptLines();
-        return std::count_if(lines.begin(), lines.end(),
-                             [](const std::string& l) { return l.find("trash-bin hint") != std::string::npos; });
-    };
+    // The hub opens the hint screen by its address.
+    CanvasManager* hub = mart->hud;
+    auto hintAsked = [hub] { return hub->hintMenuScreen.loading || hub->hintMenuScreen.instance ? 1 : 0; };
     Log::ClearKept();
     mart->StepSeconds(4.9);
     EXPECT_EQ(hintAsked(), 0) << "the hint waits 5 s";
