@@ -104,9 +104,9 @@ int App::RunHeadless(Engine& engine) {
     std::unique_ptr<Autoplayer> autoplayer;
     if (options_.autoplay) autoplayer = std::make_unique<Autoplayer>(options_.seed);
     // Without --seconds a headless run goes on until it is stopped; an autoplayed one also ends once the
-    // mart is done and the scripted player stands at the van.
+    // mart is done and the scripted player has taken the van to the next mart.
     while (!stopRequested && (!options_.seconds || static_cast<double>(frames) * step + 1e-9 < *options_.seconds) &&
-           !(autoplayer && autoplayer->StoppedAtVan())) {
+           !(autoplayer && autoplayer->Done())) {
         if (autoplayer) autoplayer->BeforeFrame(engine);
         engine.Step(step);
         RunReport::WatchFrame();

@@ -17,6 +17,7 @@
 #include "game/stations/CashierController.h"
 #include "game/stations/FactoryController.h"
 #include "game/stations/MatActivateController.h"
+#include "game/stations/MatNextStore.h"
 #include "game/stations/ShelfController.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/core/Engine.h"
@@ -62,6 +63,8 @@ nlohmann::ordered_json Build(const Engine& engine, double gameSeconds) {
             if (const ShelfController* s = h.Get(); s && s->isUnlocked) stations.push_back(s->gameObject().Name());
         for (const auto& h : pm->cashierDeskList)
             if (const CashierController* d = h.Get(); d && d->isUnlocked) stations.push_back(d->gameObject().Name());
+        for (const MatNextStore* van : pm->GetComponentsInChildren<MatNextStore>(true))
+            if (van->isUnlocked) stations.push_back(van->gameObject().Name());
     }
     double completion = 0;
     if (player && gm) {

@@ -35,6 +35,7 @@
 #include "game/stations/MatController.h"
 #include "game/stations/MatInputController.h"
 #include "game/stations/MatOutputController.h"
+#include "game/stations/MatNextStore.h"
 #include "game/stations/MatShelfController.h"
 #include "game/stations/MatTrashController.h"
 #include "game/stations/ShelfController.h"
@@ -398,6 +399,23 @@ bool Autoplayer::TapOffers(Engine& engine, double now) {
     return false;
 }
 
+void Autoplayer::VanPoint(GameObject& van, Vec3& point) {
+    // A van that drives to the next mart is taken by standing on its mat.
+    const MatNextStore* store = van.GetComponent<MatNextStore>();
+    takesTheVan_ = store && store->isUnlocked;
+    if (!takesTheVan_) return;
+    if (const GameObject* mat = store->matTransform.Get()) point = mat->transform.Position();
+}
+
+bool Autoplayer::Done() const {
+    if (!stoppedAtVan_) return false;
+    if (!takesTheVan_) return true;
+    // Done once the next mart has started its HUD.
+    GameManager* gm = GameManager::instance.Get();
+    const CanvasManager* hud = gm ? gm->canvasManagerInstance.Get() : nullptr;
+    return gm && gm->sceneIndex != vanScene_ && hud && !hud->startJournal.empty();
+}
+
 bool Autoplayer::DismissScreen(Engine& engine) {
     // A screen over the play (a gift, a hint) is taken or closed with its own button, as a player would
     // before going on; only a button that is on top where it is drawn counts.
@@ -475,7 +493,8 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         return;
     }
     Vec3 point = target->transform.Position();
-    if (task_.goal == Goal::Van) {
+    if (task_.goal == Goal::Van) VanPoint(*target, point);
+    if (task_.goal == Goal::Van && !takesTheVan_) {
         // The van stands on the floor as an obstacle: walk up beside it.
         if (NavigationWorld* nav = engine.FindSystem<NavigationWorld>()) {
             Vec3 beside;
@@ -489,7 +508,10 @@ void Autoplayer::BeforeFrame(Engine& engine) {
         if (task_.goal != Goal::Van && Flat(sight.at, point) > kArriveRadius * 3 && !Arrived(*player, point))
             task_.arrivedAt = -1;
         LiftFinger();
-        if (task_.goal == Goal::Van) stoppedAtVan_ = true;
+        if (task_.goal == Goal::Van && !stoppedAtVan_) {
+            stoppedAtVan_ = true;
+            if (GameManager* gm = GameManager::instance.Get()) vanScene_ = gm->sceneIndex;
+        }
         return;
     }
     Steer(engine, *player, point, now);

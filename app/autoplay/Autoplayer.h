@@ -33,6 +33,9 @@ public:
 
     // The mart is done and the character stands at the van: nothing is left to play here.
     bool StoppedAtVan() const { return stoppedAtVan_; }
+    // The run's play is over: it stood at a van that goes nowhere, or it took the van and the next mart
+    // has started.
+    bool Done() const;
 
     enum class Goal { None, Serve, Deliver, Pay, CollectPile, CollectLoose, PickUp, Wait, Van, Trash, Offer, Chase };
     Goal CurrentGoal() const { return task_.goal; }
@@ -69,6 +72,8 @@ private:
     bool StillWorthIt(const Sight& sight, double now);
     bool Arrived(const PlayerHumanController& player, Vec3 point) const;
 
+    // Where to stand at the van: on its mat when it drives off, else beside it.
+    void VanPoint(GameObject& van, Vec3& point);
     // Offers on the HUD and in offer menus: taps the one on screen, at most one every few seconds; true when
     // this frame's finger went to a tap.
     bool TapOffers(Engine& engine, double now);
@@ -101,6 +106,8 @@ private:
     double lookedAt_ = 0;
     double nextLookAt_ = 0;
     bool stoppedAtVan_ = false;
+    bool takesTheVan_ = false;  // the van it walks to drives to the next mart
+    int vanScene_ = -1;         // the scene it stood at the van in
     double lastOpenMatAt_ = 0;
     bool sawAMat_ = false;
     std::map<uint32_t, double> avoidUntil_;  // targets given up on, by object id, until that time

@@ -18,6 +18,8 @@
 #include "game/hud/XPController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/GameSingleton.h"
+#include "game/mart/LoadingScreenController.h"
+#include "game/mart/MartTable.h"
 #include "game/mart/MyVantor.h"
 #include "game/mart/ProgressManager.h"
 #include "game/mart/SoundManager.h"
@@ -29,6 +31,7 @@
 #include "game/people/Joystick.h"
 #include "game/people/CustomerManager.h"
 #include "game/people/PlayerHumanController.h"
+#include "game/stations/MatActivateUI.h"
 #include "game/stations/CounterController.h"
 #include "game/stations/MatActivateUI.h"
 #include "platform/core/Log.h"
@@ -235,6 +238,10 @@ void CanvasManager::SetShown(const Handle<GameObject>& obj, bool shown) const {
 
 void CanvasManager::Awake() {
     if (GameManager* gm = Gm()) gm->canvasManagerInstance = Handle<CanvasManager>(this);
+    Handle<CanvasManager> self(this);
+    ProgressManager::showSaveFailedScreen = [self](const std::string& title, const std::string& text) {
+        if (CanvasManager* hud = self.Get()) hud->ShowInfoScreen(title, text);
+    };
     carouselIndex = Prefs::Instance().GetInt(kCarouselPref, 0);
 
     GameManager* gm = Gm();
@@ -843,6 +850,11 @@ float CanvasManager::GetCashBoosterTimer() const {
     return b ? b->GetCashBoosterTimer() : 0;
 }
 
+float CanvasManager::GetPlayerBoosterTimer() const {
+    const BoosterAdsController* b = BoostersOn(boosterAdsIntance);
+    return b ? b->GetPlayerBoosterTimer() : 0;
+}
+
 float CanvasManager::GetWorkerBosterTimer() const {
     const BoosterAdsController* b = BoostersOn(boosterAdsIntance);
     return b ? b->GetWorkerBosterTimer() : 0;
@@ -887,6 +899,90 @@ void CanvasManager::CheckBoosterTimer() {
         (boosters->*k.start)(seconds);
         k.set(0);
     }
+}
+
+// ================================================================ Travel
+
+MySceneType CanvasManager::NextMartOf(MySceneType scene) {
+    const MartEntry* mart = MartTable::Instance().Find(scene);
+    return mart ? mart->next : MySceneType::Store1;
+}
+
+bool CanvasManager::GoToNextMart() { return LoadScene(static_cast<int>(NextMartOf(sceneType)), false); }
+
+bool CanvasManager::LoadScene(int sceneTypeToLoad, bool shouldPlayCarSFX) {
+    // An index outside the build would leave the player on a loading screen that never ends.
+    if (sceneTypeToLoad < static_cast<int>(MySceneType::Store1) || sceneTypeToLoad > static_cast<int>(MySceneType::CityMap)) {
+        Log::Error(Format("CanvasManager: no scene with build index {0} to travel to", sceneTypeToLoad));
+        return false;
+    }
+    // Two presses within the fade would start two loads and save twice.
+    if (travelling_) {
+        Log::Warning(Format("CanvasManager: a trip is already under way; build index {0} ignored", sceneTypeToLoad));
+        return false;
+    }
+    PlayerHumanController* player = Player();
+    if (shouldPlayCarSFX && player) SoundManager::PlayCarDrivingAway(player->transform().Position());
+    SoundManager::GameIsInGameplayMode();
+    GameManager* gm = Gm();
+    ProgressManager* pm = gm ? gm->progressManagerInstance.Get() : nullptr;
+    // A failed save would be hidden under the loading screen and the play since the last save lost with
+    // the scene: the player stays, with the "Save Failed" screen, and can try again.
+    if (pm && !pm->SaveGame()) {
+        Log::Warning(Format("CanvasManager: the trip to build index {0} stopped: the game could not be saved",
+                            sceneTypeToLoad));
+        return false;
+    }
+    travelling_ = true;
+
+    Image* overlay = mainOverlay.Get();
+    Color colour = overlay ? overlay->color : Color{};
+    if (static_cast<size_t>(sceneTypeToLoad) < loadingScreenBackgroundColor.size())
+        colour = loadingScreenBackgroundColor[static_cast<size_t>(sceneTypeToLoad)];
+
+    GameSingleton::SetCustomerBoosterRemainingTimer(GetCustomerBoosterTimer());
+    GameSingleton::SetWorkerBoosterRemainingTimer(GetWorkerBosterTimer());
+    GameSingleton::SetPlayerBoosterRemainingTimer(GetPlayerBoosterTimer());
+    GameSingleton::SetMachineBoosterRemainingTimer(GetMachineBoosterTimer());
+    GameSingleton::SetCashRevBoosterRemainingTimer(GetCashBoosterTimer());
+
+    Handle<CanvasManager> self(this);
+    auto then = [self, sceneTypeToLoad, colour] {
+        if (CanvasManager* hud = self.Get()) hud->PutUpLoadingScreen(sceneTypeToLoad, colour);
+    };
+    if (overlay) {
+        overlay->gameObject().SetActive(true);
+        overlay->color = Color{colour.r, colour.g, colour.b, 0};
+        Handle<Image> image(overlay);
+        Tween::Float(0, 1, kTravelFadeSeconds, [image](float a) {
+            if (Image* i = image.Get()) i->color.a = a;
+        })->OnComplete(then);
+    } else {
+        Tween::DelayedCall(kTravelFadeSeconds, then);
+    }
+    return true;
+}
+
+void CanvasManager::PutUpLoadingScreen(int sceneTypeToLoad, Color colour) {
+    const GameObject* tpl = loadingMenuPrefab.Get();
+    GameObject* made = tpl ? Instantiate(*tpl) : nullptr;
+    LoadingScreenController* screen = made ? made->GetComponent<LoadingScreenController>() : nullptr;
+    if (screen) {
+        CameraController* rig = Rig();
+        screen->SetCamera(rig ? rig->GetMainCam() : nullptr);
+        made->SetActive(true);
+        screen->SetBackgroundColorTo(Color{colour.r, colour.g, colour.b, 1});
+        screen->LoadSceneWithIndex(sceneTypeToLoad, true);
+    } else {
+        // Without its screen the trip still ends in the next scene rather than in a mart with no HUD.
+        Log::Error("CanvasManager: loadingMenuPrefab is not a loading screen; loading build index " +
+                   std::to_string(sceneTypeToLoad) + " directly");
+        if (made) ::Destroy(made);
+        GameManager::LoadScene(sceneTypeToLoad);
+    }
+    Tween::KillAll(false);
+    GameManager::TurnOffWorldCanvas();
+    gameObject().SetActive(false);
 }
 
 void CanvasManager::CheckABMode() {

@@ -286,9 +286,23 @@ public:
     void ShowHintMenuScreen();
     void UpdateEventButton();
     void CheckBoosterTimer();
+
+    // ---------------------------------------------------------------- Travel
+    static constexpr float kTravelFadeSeconds = 0.5f;
+    // Every trip to another scene: saves, hands the running boosters to GameSingleton, fades to the
+    // destination's colour and lets a loading screen load build index `sceneTypeToLoad` (1 to 21). Refused,
+    // with nothing changed, for another index or while a trip runs; stopped, with the player still in the
+    // mart and the "Save Failed" screen up, when the save fails. True when the trip goes ahead.
+    bool LoadScene(int sceneTypeToLoad, bool shouldPlayCarSFX);
+    // The trip the van takes: to the next mart of the mart table.
+    bool GoToNextMart();
+    // Where the van of `scene` goes; Store1 for a scene without a row.
+    static MySceneType NextMartOf(MySceneType scene);
+    bool IsTravelling() const { return travelling_; }
     // Seconds left on each booster's badge (0 or less once it ran out; 0 without a booster controller),
     // for stations that join a running boost.
     float GetCashBoosterTimer() const;
+    float GetPlayerBoosterTimer() const;
     float GetWorkerBosterTimer() const;
     float GetCustomerBoosterTimer() const;
     float GetMachineBoosterTimer() const;
@@ -409,6 +423,9 @@ private:
     void SetShown(const Handle<GameObject>& obj, bool shown) const;
 
     bool openingByItself_ = false;
+    bool travelling_ = false;  // a trip runs: a second one is refused
+    // After the fade: the loading screen, everything of the mart stopped and hidden.
+    void PutUpLoadingScreen(int sceneTypeToLoad, Color colour);
     void OpenEventMenu(MenuRoute CanvasManager::*route, const AssetAddress& address, const Handle<GameObject>& buttonObj,
                        const char* what);
 };

@@ -15,8 +15,8 @@
 #include "game/mart/MartTable.h"
 #include "game/goods/GoodsCatalogueFile.h"
 #include "game/goods/MyObjectManager.h"
-#include "game/mart/ProgressLinks.h"
 #include "game/mart/ProgressManager.h"
+#include "game/stations/MatNextStore.h"
 #include "game/mart/ProgressionData.h"
 #include "game/mart/SceneTypes.h"
 #include "platform/scenes/Assets.h"
@@ -148,7 +148,7 @@ ContentCheck::MartReport ContentCheck::CheckMart(const std::string& sceneName, i
                                              report.startingCash));
     }
     auto isVan = [&](const ProgressionDataItem* item) {
-        return item->gameObject().GetComponent<NextMartVanLink>() ||
+        return item->gameObject().GetComponent<MatNextStore>() ||
                std::find(vanNames.begin(), vanNames.end(), item->gameObject().Name()) != vanNames.end();
     };
     if (std::none_of(items.begin(), items.end(), isVan))

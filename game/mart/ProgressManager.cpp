@@ -369,10 +369,10 @@ void ProgressManager::SaveAllFiles() {
 
 void ProgressManager::ShouldSaveMatFile() { shouldSaveMatFile = true; }
 
-void ProgressManager::SaveGame() {
+bool ProgressManager::SaveGame() {
     if (martJustGotDeleted) {
         _currentSaveGameTimer = 0;
-        return;
+        return true;
     }
     EventManager::TriggerEvent("StartSaving");
     SaveData();
@@ -387,6 +387,7 @@ void ProgressManager::SaveGame() {
     }
     ReportWrites(results);
     _currentSaveGameTimer = 0;
+    return std::all_of(results.begin(), results.end(), [](const SaveResult& r) { return static_cast<bool>(r); });
 }
 
 void ProgressManager::SaveBeforeQuit() {

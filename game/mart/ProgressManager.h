@@ -7,16 +7,13 @@
 // the completion rate and the extra-cash amount. One per mart scene, on the object of ProgressionData and
 // ShelfManager, above every station; created right after GameManager.
 //
-// Factories, shelves, desks and workers are held as their own classes; the other stations of the layers
-// above report to it through the interfaces of ProgressLinks.h, and their lists hold handles of those
-// stations' components.
+// The stations are held and asked as their own classes.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "game/mart/ProgressLinks.h"
 #include "game/mart/SharedTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SaveStore.h"
@@ -140,7 +137,8 @@ public:
     void SaveAllFiles();
     void ShouldSaveMatFile();
     // The autosave: "StartSaving", the record, the player and progress files, the mat file when marked.
-    void SaveGame();
+    // False when a file could not be written (the failure is reported as every write failure is).
+    bool SaveGame();
     // A normal quit on a desktop (the window closed, SIGTERM, SIGINT): the running mart saves as the
     // autosave does, so closing the window does not lose the play since the last autosave. Nothing without
     // a mart.

@@ -6,8 +6,9 @@
 #include <cctype>
 
 #include "game/mart/GameManager.h"
-#include "game/mart/ProgressLinks.h"
 #include "game/mart/ProgressManager.h"
+#include "game/stations/MatNextStore.h"
+#include "game/stations/StoreTileController.h"
 #include "game/people/PlayerWorkerAgentController.h"
 #include "game/people/WorkerCashierController.h"
 #include "platform/scenes/Assets.h"
@@ -337,7 +338,7 @@ std::vector<ProgressionDataItem*> ProgressionData::CreateProgressBranch(int x, i
 
 MatActivateController* ProgressionData::BuildMat(GameObject& station, ProgressionDataItem& item, int y) {
     const bool upgrade = station.GetComponent<PlayerWorkerAgentController>() || station.GetComponent<WorkerCashierController>() ||
-                         station.GetComponent<NextMartVanLink>();
+                         station.GetComponent<MatNextStore>();
     GameObject* tpl = upgrade ? matUnlockUpgradePrefab.Get() : matActivatePrefab.Get();
     if (!tpl) {
         Error("ProgressionData: no upgrade-mat template (matUnlockUpgradePrefab) for " + station.Name() + " (" +
@@ -388,7 +389,7 @@ void ProgressionData::PlaceMat(GameObject& station, ProgressionDataItem& item, G
     item.matOffset = offset;
     mat.transform.SetPosition(station.transform.TransformPoint(offset));
 
-    if (auto* tile = station.GetComponent<StoreTileLink>()) {
+    if (auto* tile = station.GetComponent<StoreTileController>()) {
         mat.transform.SetPosition(tile->GetZoomOutHighlightTransform().Position());
         mat.transform.SetLocalScale({1.5f, 1.5f, 1.5f});
     }
@@ -503,7 +504,7 @@ void ProgressionData::CreateMatActivatePositions() {
             } else {
                 marker->transform.SetLocalRotation(Quat{});
             }
-            if (auto* tile = station->GetComponent<StoreTileLink>()) {
+            if (auto* tile = station->GetComponent<StoreTileController>()) {
                 marker->transform.SetPosition(tile->GetZoomOutHighlightTransform().Position());
                 marker->transform.SetLocalScale({1.5f, 1.5f, 1.5f});
             }

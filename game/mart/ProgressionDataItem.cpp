@@ -2,7 +2,6 @@
 
 #include "game/stations/MatActivateController.h"
 
-#include "game/mart/ProgressLinks.h"
 
 PLUMBURY_REGISTER_COMPONENT(ProgressionDataItem)
 

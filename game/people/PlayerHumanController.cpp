@@ -707,6 +707,13 @@ void PlayerHumanController::DisappearForNextMart() {
     });
 }
 
+void PlayerHumanController::ReappearAfterCancelledTrip() {
+    Tween::KillTweensOf(transform());
+    Tween::Scale(transform(), Vec3{1, 1, 1}, kDisappearDuration)->SetEase(Ease::OutBack);
+    controlHeldForGood_ = false;
+    TurnOnControl();
+}
+
 void PlayerHumanController::PlaySmokePuff() {
     GameManager* gm = GameManager::instance.Get();
     ParticleSystem* puff = gm ? gm->GetPooledParticleSystem(Particletype::Big) : nullptr;

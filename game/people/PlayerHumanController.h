@@ -207,6 +207,8 @@ public:
 
     // ---------------------------------------------------------------- Leaving the mart
     void DisappearForNextMart();
+    // A trip that could not go ahead (its save failed): the character grows back and takes control again.
+    void ReappearAfterCancelledTrip();
     void PlaySmokePuff();
     void EnableAudioListener();
 

@@ -248,6 +248,8 @@ int PlayerRecord::GetCurrentSceneMaxIdleIncome() const {
 bool PlayerRecord::HasUnlocked(MySceneType inputSceneType) const {
     const int n = MartNumber(inputSceneType);
     if (n == 1) return true;
+    // Every scene that is not a regular mart reads the thirteenth mart's van.
+    if (n == 0) return *VanFlag(13);
     const bool* flag = VanFlag(n - 1);
     return flag && *flag;
 }
@@ -255,6 +257,7 @@ bool PlayerRecord::HasUnlocked(MySceneType inputSceneType) const {
 bool PlayerRecord::HasUnlockedPreviousMart(MySceneType inputSceneType) const {
     const int n = MartNumber(inputSceneType);
     if (n == 1 || n == 2) return true;
+    if (n == 0) return *VanFlag(12);
     const bool* flag = VanFlag(n - 2);
     return flag && *flag;
 }

@@ -68,11 +68,11 @@ public:
     float GetCompletionRate(MySceneType sceneType) const;
 
     // ---------------------------------------------------------------- Marts opened and idle income
-    // Whether a mart is open (the van of the mart before it is bought); the first mart always is. Only the
-    // regular marts are opened by vans: any other scene answers false.
+    // Whether a mart is open (the van of the mart before it is bought); the first mart always is. A scene
+    // that is not a regular mart answers by the thirteenth mart's van.
     bool HasUnlocked(MySceneType inputSceneType) const;
     // Whether the mart two before it is open, so that this one shows as next: true for the first two marts;
-    // false for scenes that are not regular marts.
+    // a scene that is not a regular mart answers by the twelfth mart's van.
     bool HasUnlockedPreviousMart(MySceneType inputSceneType) const;
     void UnlockVan();
     void UnlockAllMarts();

@@ -107,9 +107,10 @@ protected:
     fs::path dir;
 };
 
-TEST_F(AutoplayRunTest, TwentyMinutesOfTheFirstMartUnlockSellAndServe) {
+// Short of the van, which this seed takes after about thirteen minutes.
+TEST_F(AutoplayRunTest, TwelveMinutesOfTheFirstMartUnlockSellAndServe) {
     int code = -1;
-    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "1", "--seconds", "1200"}, code);
+    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "1", "--seconds", "720"}, code);
     ASSERT_EQ(code, 0) << Output();
     ASSERT_TRUE(r.is_object()) << Output();
     EXPECT_EQ(r["scene"], "Store1");
@@ -125,23 +126,30 @@ TEST_F(AutoplayRunTest, TwentyMinutesOfTheFirstMartUnlockSellAndServe) {
     EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump(1);
 }
 
-// Every step of the chain up to the van. (The mart's completion also counts the machines' and pens' upgrade
-// levels, bought in the upgrade menu, so the steps alone make only part of it.)
-TEST_F(AutoplayRunTest, AnotherSeedUnlocksTheWholeMartUpToTheVanWithinNinetyMinutes) {
+// Every step of the chain up to the van, then the van to the next mart. (The mart's completion also counts
+// the machines' and pens' upgrade levels, bought in the upgrade menu, so the steps alone make only part of it.)
+TEST_F(AutoplayRunTest, AnotherSeedCompletesTheFirstMartAndTakesTheVanToTheSecond) {
     int code = -1;
-    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "14", "--seconds", "5400"}, code);
+    const nlohmann::json r = Run({"--scene", "Store1", "--autoplay", "--seed", "8", "--seconds", "5400"}, code);
     ASSERT_EQ(code, 0) << Output();
     ASSERT_TRUE(r.is_object()) << Output();
-    EXPECT_GT(r["mats"].get<int>(), 8) << r.dump(1);
-    EXPECT_EQ(r["matsCompleted"], r["mats"]) << r.dump(1);
-    EXPECT_GT(r["completion"].get<double>(), 0.0) << r.dump(1);
-    bool van = false;
-    for (const auto& s : r["stations"]) van = van || s.get<std::string>().find("Van") != std::string::npos;
-    EXPECT_TRUE(van || r["matsCompleted"] == r["mats"]) << r.dump(1);
-    // The run ends at the van, before its time is up.
+    // The run ends in the next mart, before its time is up.
+    EXPECT_EQ(r["scene"], "Store2") << r.dump(1);
     EXPECT_LT(r["gameSeconds"].get<double>(), 5400.0) << r.dump(1);
     EXPECT_GT(r["offersTaken"].get<int>(), 0) << r.dump(1);
     EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump(1);
+    // A later start opens the mart the van went to, with the first mart's van and progress kept.
+    const nlohmann::json again = Run({"--seconds", "10"}, code);
+    ASSERT_EQ(code, 0) << Output();
+    EXPECT_EQ(again["scene"], "Store2") << again.dump(1);
+    EXPECT_EQ(again["lifetimeCash"], r["lifetimeCash"]) << again.dump(1);
+    const nlohmann::json first = Run({"--scene", "Store1", "--seconds", "10"}, code);
+    ASSERT_EQ(code, 0) << Output();
+    EXPECT_EQ(first["matsCompleted"], first["mats"]) << first.dump(1);
+    bool van = false;
+    for (const auto& s : first["stations"]) van = van || s.get<std::string>().find("Van") != std::string::npos;
+    EXPECT_TRUE(van) << first.dump(1);
+    EXPECT_TRUE(first["errors"].empty()) << first["errors"].dump(1);
 }
 
 // Staff that stop working the moment the player does would leave a finished mart dead: once everyone is
@@ -150,7 +158,8 @@ TEST_F(AutoplayRunTest, TheHiredStaffKeepSellingWithNobodyPlaying) {
     int code = -1;
     const nlohmann::json played = Run({"--scene", "Store1", "--autoplay", "--seed", "6", "--seconds", "5400"}, code);
     ASSERT_EQ(code, 0) << Output();
-    ASSERT_EQ(played["matsCompleted"], played["mats"]) << played.dump(1);
+    // It took the van: the first mart is done.
+    ASSERT_EQ(played["scene"], "Store2") << played.dump(1);
     const nlohmann::json idle = Run({"--scene", "Store1", "--seed", "6", "--seconds", "300"}, code);
     ASSERT_EQ(code, 0) << Output();
     EXPECT_GT(idle["customersServed"].get<int>(), played["customersServed"].get<int>()) << idle.dump(1);
@@ -251,8 +260,8 @@ TEST_F(AutoplayRunTest, KilledAtRandomMomentsAndResumedNothingIsLostOrPaidTwice)
     std::mt19937 rng(20261230);
     std::uniform_int_distribution<int> killAfterMs(150 * kSlower, 1500 * kSlower);
     const std::vector<std::string> play{"--scene", "Store1", "--autoplay", "--seed", "2", "--seconds", "3600"};
-    // Long enough for the loading screen to open the saved mart.
-    const std::vector<std::string> look{"--seconds", "5"};
+    // Long enough for the loading screen to open the first mart (a round may have taken its van already).
+    const std::vector<std::string> look{"--scene", "Store1", "--seconds", "5"};
 
     int code = -1;
     nlohmann::json first = Run(look, code);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/stations/MatNextStore.h"
+#include "game/stations/StoreTileController.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -136,7 +139,7 @@ protected:
     std::vector<std::pair<std::string, std::string>> tables;
 };
 
-const char* kStations = R"({"name": "Plant_A"}, {"name": "Shelf_B"}, {"name": "Van", "components": [{"type": "PmVan"}]})";
+const char* kStations = R"({"name": "Plant_A"}, {"name": "Shelf_B"}, {"name": "Van", "components": [{"type": "MatNextStore"}]})";
 
 TEST_F(ContentCheckTest, AGoodMartPassesAndAMartWithoutATableIsSkipped) {
     Ship({{"Store1", Mart("Store1", kStations, 5, "Plant_A,5,\nShelf_B,10,\nVan,100,\n")},

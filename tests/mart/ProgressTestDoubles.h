@@ -1,6 +1,6 @@
 #pragma once
-// Small stand-ins for the stations, mats and HUD not built yet, as the progress manager and the chain
-// builder see them through ProgressLinks.h, plus a mart scene to put them in with the real player, camera
+// Small stand-ins for the stations, mats and HUD the progress manager and the chain builder are tested with,
+// plus a mart scene to put them in with the real player, camera
 // rig and trash bins. The stand-ins are registered component types (ProgressTestDoubles.cpp), so templates
 // and scene files can name them.
 
@@ -12,7 +12,6 @@
 #include "game/hud/CanvasManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/MasterController.h"
-#include "game/mart/ProgressLinks.h"
 #include "game/mart/ProgressManager.h"
 #include "game/stations/CashierController.h"
 #include "game/mart/ProgressionData.h"
@@ -55,21 +54,6 @@ public:
 protected:
     void OnExtraAwake() override;
     void Start() override {}
-};
-
-class PmVan : public MasterController, public NextMartVanLink {
-    PLUMBURY_COMPONENT(PmVan, MasterController)
-};
-
-class PmTile : public MasterController, public StoreTileLink {
-    PLUMBURY_COMPONENT(PmTile, MasterController)
-public:
-    Handle<GameObject> zoomOutHighglightTransform;
-    void Fields(FieldVisitor& v) override { v("zoomOutHighglightTransform", zoomOutHighglightTransform); }
-    Transform& GetZoomOutHighlightTransform() override {
-        GameObject* zoom = zoomOutHighglightTransform.Get();
-        return zoom ? zoom->transform : transform();
-    }
 };
 
 // The holder of the customers, thief and order car (the customer manager's part the builder reads).

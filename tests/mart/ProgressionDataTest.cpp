@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/stations/MatNextStore.h"
+#include "game/stations/StoreTileController.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,7 +163,7 @@ TEST_F(ChainTest, ASingleRowTableShowsItsStation) {
 
 TEST_F(ChainTest, AForkShowsItsFirstMatWithTheRowsMatAndEndsAtAnEmptyCell) {
     Stations({"Plant_A", "Shelf_B", "Desk_C", "Machine_E", "Plant_D", "Plant_F"});
-    mart->AddStation<PmVan>("Van");
+    mart->AddStation<MatNextStore>("Van");
     Build("name,cost,fork,name,cost,fork\n"
           "Plant_A,5,,,,\n"
           "Shelf_B,10,,,,\n"
@@ -500,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ChainOffsetTest,
                          [](const ::testing::TestParamInfo<OffsetCase>& info) { return std::string(info.param.station); });
 
 TEST_F(ChainTest, AStoreTilesMatStandsAtItsZoomPointAndAMarkerGivesItsPose) {
-    auto* tile = mart->AddStation<PmTile>("StoreTile_2");
+    auto* tile = mart->AddStation<StoreTileController>("StoreTile_2");
     GameObject* zoom = mart->Add("Zoom", &tile->gameObject());
     zoom->transform.SetLocalPosition({3, 0, 4});
     tile->zoomOutHighglightTransform = zoom;

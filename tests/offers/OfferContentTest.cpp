@@ -102,7 +102,7 @@ TEST_F(OfferTemplates, TheShippedMatsAndMenuOfferAndPayInAMartWithoutAChain) {
     // that does not open under the HUD or does not pay.
     MyVantor::ABMiscType = ABMisc::RV3D_150Pctg_ExtraCash;
     // Without an unlock chain the extra cash is the set ceiling, not a share of the next price.
-    ASSERT_TRUE(OpenMart(engine, Scenes::IndexOf("Store2")));
+    ASSERT_TRUE(OpenMart(engine, Scenes::IndexOf("Store3")));
     MatRVSpawnerController* spawner = MatRVSpawnerController::instance.Get();
     ASSERT_NE(spawner, nullptr);
     GameManager* gm = GameManager::instance.Get();

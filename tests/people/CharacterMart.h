@@ -21,7 +21,6 @@
 #include "game/people/PlayerHumanController.h"
 #include "game/mart/EventManager.h"
 #include "game/mart/GameManager.h"
-#include "game/mart/ProgressLinks.h"
 #include "game/mart/ProgressManager.h"
 #include "platform/core/Engine.h"
 #include "game/stations/MatCashOutputController.h"

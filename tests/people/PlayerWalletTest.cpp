@@ -387,7 +387,7 @@ TEST_F(WalletTest, CompletionRatesAndTheProgressCountFollowTheCurrentMart) {
     EXPECT_FLOAT_EQ(P().GetCompletionRate(MySceneType::Store2), 0.0f);
 }
 
-TEST_F(WalletTest, VanFlagsOpenEachMartFromThePreviousOneAndOnlyRegularMarts) {
+TEST_F(WalletTest, VanFlagsOpenEachMartFromThePreviousOneAndOtherScenesReadTheLastVans) {
     struct Row {
         MySceneType scene;
         bool unlocked, previous;  // with vans 1 to 4 bought
@@ -402,6 +402,14 @@ TEST_F(WalletTest, VanFlagsOpenEachMartFromThePreviousOneAndOnlyRegularMarts) {
         EXPECT_EQ(P().HasUnlocked(r.scene), r.unlocked) << EnumName(r.scene);
         EXPECT_EQ(P().HasUnlockedPreviousMart(r.scene), r.previous) << EnumName(r.scene);
     }
+    // Scenes that are not regular marts read the vans of marts 13 and 12.
+    P().Record().hasUnlockedVanMart13 = true;
+    EXPECT_TRUE(P().HasUnlocked(MySceneType::ValScene));
+    EXPECT_TRUE(P().HasUnlocked(MySceneType::CityMap));
+    EXPECT_FALSE(P().HasUnlockedPreviousMart(MySceneType::ValScene));
+    P().Record().hasUnlockedVanMart12 = true;
+    EXPECT_TRUE(P().HasUnlockedPreviousMart(MySceneType::HalScene));
+    EXPECT_TRUE(P().HasUnlockedPreviousMart(MySceneType::LoadingScene));
     P().UnlockAllMarts();
     EXPECT_TRUE(P().HasUnlocked(MySceneType::Store14));
     EXPECT_TRUE(P().HasUnlockedPreviousMart(MySceneType::Store14));

@@ -18,7 +18,6 @@
 #include "game/mart/EventManager.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/MyObjectPool.h"
-#include "game/mart/ProgressLinks.h"
 #include "game/people/PlayerHumanController.h"
 #include "platform/visuals/Camera.h"
 #include "platform/core/Log.h"

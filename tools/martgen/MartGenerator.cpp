@@ -234,7 +234,9 @@ GeneratedMart MartGenerator::Generate(const MartDescription& mart, bool withChai
                                                              {"particleList", Json::array({"tpl:EffectSmall", "tpl:EffectBig", "tpl:EffectThief",
                                                                                            "tpl:EffectHuge", "tpl:EffectNone", "tpl:EffectConfetti"})},
                                                              // By billboard kind: skill upgrade, ads, unlock worker.
-                                                             {"cwCommUIList", Json::array({nullptr, nullptr, "tpl:UnlockWorkerUI"})}}}}});
+                                                             {"cwCommUIList", Json::array({nullptr, nullptr, "tpl:UnlockWorkerUI"})},
+                                                             // The van's unlock mat shows the next mart on it.
+                                                             {"NextMartVariantUI", "tpl:UnlockWorkerUI"}}}}});
         roots.push_back(gm);
     }
     {
