@@ -480,7 +480,6 @@ void Autoplayer::BeforeFrame(Engine& engine) {
             for (int kind : sight.carried) stack += std::string(stack.empty() ? "" : " ") + EnumName(static_cast<MyObjectType>(kind));
             Log::Info(Format("autoplay {0:0.0}s: {1} {2} (cash {3}, carrying [{4}])", now, GoalName(task_.goal),
                              t ? t->Name() : std::string(), sight.cash, stack));
-            if (std::getenv("APDBG")) for (const auto& n : sight.needs) Log::Info(Format("   need {0} {1} room {2} at {3:0.0},{4:0.0}", n.obj->Parent() ? n.obj->Parent()->Name() : std::string(), EnumName(static_cast<MyObjectType>(n.kind)), n.amount, n.at.x, n.at.z));
         }
         path_.clear();
         pathAt_ = -1;

@@ -192,7 +192,8 @@ void EventMenuController::OnPressCloseButton() {
 
 void EventMenuController::OnPressGoToEventButton() {
     SoundManager::PlayTapSfx();
-    GameManager::LoadScene(static_cast<int>(eventSceneType));
+    // Through the HUD, so the trip saves and hands the boosters over like any other.
+    if (CanvasManager* hud = Hud()) hud->LoadScene(static_cast<int>(eventSceneType), true);
     HideMenuWithDelay(0);
 }
 

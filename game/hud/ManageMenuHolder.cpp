@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/hud/CanvasManager.h"
 #include "game/hud/IdleIncome.h"
 #include "game/hud/ManageMenuController.h"
 #include "game/mart/EventManager.h"
@@ -200,7 +201,7 @@ void ManageMenuHolder::RewardPlayerAfterWatchingAds(const RVAdRequest& request) 
 void ManageMenuHolder::OnPressTravelButton() {
     SoundManager::PlayTapSfx();
     SoundManager::GameIsInGameplayMode();
-    GameManager::LoadScene(static_cast<int>(SceneType));
+    if (CanvasManager* hud = PlayerHumanController::MartHud()) hud->LoadScene(static_cast<int>(SceneType), true);
 }
 
 void ManageMenuHolder::OnEnable() {

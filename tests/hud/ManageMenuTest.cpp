@@ -11,6 +11,7 @@
 #include "game/hud/ManageMenuController.h"
 #include "game/hud/ManageMenuHolder.h"
 #include "game/people/PlayerHumanController.h"
+#include "platform/scenes/Scenes.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Button.h"
@@ -264,3 +265,15 @@ TEST_F(ManageMenuTest, TheFirstShowingOffersOneAndAHalfOnTheBestRowAloneAndScrol
 }
 
 }  // namespace
+
+TEST_F(ManageMenuTest, TravellingFromARowGoesThroughTheHudsTrip) {
+    // Guards against the row loading the scene itself, which skips the save and the booster hand-over.
+    Open();
+    player->Record().hasUnlockedVan = true;
+    Press();
+    menu->UpdateButtons();
+    ASSERT_TRUE(Row(2).martButton->gameObject().ActiveInHierarchy());
+    mart->Tap(Row(2).martButton->gameObject());
+    ASSERT_EQ(Scenes::ActiveSceneName(), "Store1") << "the trip fades out first";
+    EXPECT_TRUE(mart->hub->IsTravelling());
+}
