@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +25,7 @@
 #include "app/window/SceneDrawer.h"
 #include "app/window/WindowRun.h"
 #include "game/hud/CanvasManager.h"
+#include "game/hud/SettingMenuController.h"
 #include "game/mart/GameManager.h"
 #include "game/mart/StartOrder.h"
 #include "game/people/PlayerHumanController.h"
@@ -86,8 +88,9 @@ protected:
         else if (!dir.empty()) fs::remove_all(dir);
     }
 
-    // Store1 from a fresh start, played for `seconds` in a window of the given size.
-    void Play(double seconds) {
+    // Store1 from a fresh start, played for `seconds` in a window of the given size; `each` (when given)
+    // runs before every frame instead of the scripted player.
+    void Play(double seconds, std::function<void()> each = {}) {
         ApplyStartOrder(engine);
         Prefs::Instance().SetInt("LastSceneIndex_V15", Scenes::IndexOf("Store1"));
         Scenes::LoadScene(0);
@@ -97,7 +100,10 @@ protected:
         options.screenshotFile = (dir / "shot.png").string();
         WindowRun window(options);
         Autoplayer player(1);
-        window.beforeFrame = [&] { player.BeforeFrame(engine); };
+        window.beforeFrame = [&] {
+            if (each) each();
+            else player.BeforeFrame(engine);
+        };
         // A display that shows a frame every four steps: frames take as long as they are allowed to and a
         // little more, so each runs four steps and is drawn once.
         double now = 0;
@@ -197,6 +203,17 @@ protected:
         return {seen, match};
     }
 
+    // Pixels inside `label`'s box on screen that show the label's colour.
+    int InkOf(Label& label) {
+        UiRect r = label.rectTransform().ScreenRect();
+        int x0 = std::max(0, static_cast<int>(r.min.x)), x1 = std::min(width - 1, static_cast<int>(r.max.x));
+        int y0 = std::max(0, static_cast<int>(height - r.max.y)), y1 = std::min(height - 1, static_cast<int>(height - r.min.y));
+        int ink = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) ink += Near(shot.At(x, y), label.DrawColor(), 0.12f);
+        return ink;
+    }
+
     VirtualDisplay display;
     AppTestEnv env;
     Engine engine;
@@ -279,16 +296,8 @@ TEST_F(WindowPlay, NinetySecondsOfTheFirstMartShowTheFloorStationsAMatsPriceAndT
         if (!mat->gameObject().ActiveInHierarchy() || mat->IsMatCompleted()) continue;
         MatActivateUI* ui = mat->matActivateUIInstance.Get();
         if (!ui) continue;
-        for (Label* label : ui->gameObject().GetComponentsInChildren<Label>(false)) {
-            if (label->PlainText().empty()) continue;
-            UiRect r = label->rectTransform().ScreenRect();
-            int x0 = std::max(0, static_cast<int>(r.min.x)), x1 = std::min(width - 1, static_cast<int>(r.max.x));
-            int y0 = std::max(0, static_cast<int>(height - r.max.y)), y1 = std::min(height - 1, static_cast<int>(height - r.min.y));
-            int ink = 0;
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) ink += Near(shot.At(x, y), label->DrawColor(), 0.12f);
-            if (ink >= 12) priceSeen = true;
-        }
+        for (Label* label : ui->gameObject().GetComponentsInChildren<Label>(false))
+            if (!label->PlainText().empty() && InkOf(*label) >= 12) priceSeen = true;
     }
     EXPECT_TRUE(priceSeen) << "no open mat shows its price";
 
@@ -363,5 +372,39 @@ TEST_F(WindowPlay, NinetySecondsOfTheFirstMartShowTheFloorStationsAMatsPriceAndT
     EXPECT_LT(fit(amount == "8" ? "3" : "8"), right - 0.1);
     EXPECT_LT(fit(amount + "0"), right - 0.1);
     TTF_CloseFont(font);
+}
+TEST_F(WindowPlay, TheSettingsScreenOpenedFromTheHudIsDrawnOverTheMart) {
+    // The screen is asked for by the HUD's own handler a second in; the last frame must show its texts where
+    // its layout puts them (a menu that loads but is never drawn, or is drawn under the mart, fails).
+    bool asked = false;
+    Play(4, [&] {
+        CanvasManager* hud = PlayerHumanController::MartHud();
+        if (!asked && hud && engine.Time() >= 1) {
+            hud->OnPressSettingMenuButton();
+            asked = true;
+        }
+    });
+    ASSERT_TRUE(asked);
+    CanvasManager* hud = PlayerHumanController::MartHud();
+    ASSERT_NE(hud, nullptr);
+    GameObject* menu = hud->settingMenuInstance.instance.Get();
+    ASSERT_NE(menu, nullptr) << "the settings screen did not open";
+    ASSERT_TRUE(menu->ActiveInHierarchy());
+    auto* settings = menu->GetComponent<SettingMenuController>();
+    ASSERT_NE(settings, nullptr);
+    int inked = 0, texts = 0;
+    std::string missing;
+    for (Label* label : menu->GetComponentsInChildren<Label>(false)) {
+        if (label->PlainText().empty() || label->DrawColor().a < 0.5f) continue;
+        ++texts;
+        if (InkOf(*label) >= 12) ++inked;
+        else missing += "'" + label->PlainText() + "' ";
+    }
+    EXPECT_GE(texts, 3);
+    EXPECT_EQ(inked, texts) << "not drawn: " << missing;
+    Label* version = settings->versionText.Get();
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->PlainText().rfind("v", 0), 0u);
+    EXPECT_GE(InkOf(*version), 12);
 }
 }  // namespace
