@@ -411,6 +411,11 @@ TEST_P(UpgradeTabTest, TheAnimalTabShowsOnlyInARegularMartWithPens) {
     SaveStore::Open(env.Data());
     mart = std::make_unique<HudMart>(engine, c.scene, c.index, std::vector<HudMart::Menu>{}, true);
     mart->Open();
+    // The screens a mart opens by itself at its start lie over the HUD's buttons; a player closes them first.
+    CanvasManager& hub = *mart->hub;
+    for (CanvasManager::MenuRoute* r : {&hub.welcomeMartScreen, &hub.rollingOfferInstance, &hub.dailySpinInstance,
+                                        &hub.couponGiveaway, &hub.socialPopUp})
+        if (GameObject* screen = r->instance.Get()) screen->SetActive(false);
     Press();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->animalTabObj->ActiveSelf(), c.animalTab);
