@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/hud/CosmeticHolderController.h"
 #include "game/hud/CustomiseScreenController.h"
 #include "game/hud/DailySpin.h"
@@ -123,18 +125,19 @@ TEST_F(CustomiseScreenTest, ClosingDressesThePlayerAndBringsTheHudBack) {
 
 TEST_F(CustomiseScreenTest, EveryShippedEventMenuOpensFromTheHudWithReachableGoals) {
     // Guards against an event menu whose rows, goods and goals do not line up, or that cannot open.
-    const std::pair<void (CanvasManager::*)(), CanvasManager::MenuRoute CanvasManager::*> events[] = {
-        {&CanvasManager::OnPressEventValButton, &CanvasManager::valMenuInstance},
-        {&CanvasManager::OnPressEventEasButton, &CanvasManager::easMenuInstance},
-        {&CanvasManager::OnPressEventHalButton, &CanvasManager::halMenuInstance},
-        {&CanvasManager::OnPressEventChristmasButton, &CanvasManager::christMenuInstance},
-        {&CanvasManager::OnPressEventCNYButton, &CanvasManager::cnyMenuInstance},
-        {&CanvasManager::OnPressEventAnnivButton, &CanvasManager::annivMenuInstance},
+    CanvasManager& hub = *mart.hub;
+    const std::pair<std::function<void()>, CanvasManager::MenuRoute*> events[] = {
+        {[&] { hub.OnPressEventValButton(); }, &hub.valMenuInstance},
+        {[&] { hub.OnPressEventEasButton(); }, &hub.easMenuInstance},
+        {[&] { hub.OnPressEventHalButton(); }, &hub.halMenuInstance},
+        {[&] { hub.OnPressEventChristmasButton(); }, &hub.christMenuInstance},
+        {[&] { hub.OnPressEventCNYButton(); }, &hub.cnyMenuInstance},
+        {[&] { hub.OnPressEventAnnivButton(); }, &hub.annivMenuInstance},
     };
-    for (auto [open, route] : events) {
-        (mart.hub->*open)();
+    for (const auto& [open, route] : events) {
+        open();
         mart.StepSeconds(0.1);
-        GameObject* menuObj = (mart.hub->*route).instance.Get();
+        GameObject* menuObj = route->instance.Get();
         ASSERT_NE(menuObj, nullptr);
         auto* menu = menuObj->GetComponent<EventMenuController>();
         ASSERT_NE(menu, nullptr);
