@@ -4,6 +4,8 @@
 // test: the fixture then reads a copy of content/ whose catalogue maps those addresses to a test menu (or
 // to a template that does not exist, for a failed load). Presses go through real pointer events.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +17,10 @@
 #include "game/people/Joystick.h"
 #include "game/stations/CounterController.h"
 #include "game/mart/GameManager.h"
+#include "game/people/PlayerHumanController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/SaveStore.h"
 #include "tests/mart/AppTestEnv.h"
 
 // A menu made by the router: counts how often it was told it is shown.
@@ -69,4 +74,28 @@ public:
 
 private:
     std::unique_ptr<SaveTestDir> contentCopy_;
+};
+
+// The first mart from its scene file with the shipped player, quiet logs and its own data folder: the
+// set-up the HUD screens' tests share.
+class FirstMartHudTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetQuiet(true); }
+    void TearDown() override {
+        mart.reset();
+        SaveStore::Open({});
+        Log::SetQuiet(false);
+    }
+    void OpenFirstMart() {
+        SaveStore::Open(env.Data());
+        mart = std::make_unique<HudMart>(engine, "Store1", 1, std::vector<HudMart::Menu>{}, true);
+        mart->Open();
+        player = mart->gm->playerHumanInstance.Get();
+        ASSERT_NE(player, nullptr);
+    }
+
+    AppTestEnv env;
+    Engine engine;
+    std::unique_ptr<HudMart> mart;
+    PlayerHumanController* player = nullptr;
 };

@@ -149,21 +149,8 @@ TEST(IdleIncomeBest, TheFirstOfTheLargestAmounts) {
 
 // ---------------------------------------------------------------- The first mart's menu
 
-class ManageMenuTest : public ::testing::Test {
+class ManageMenuTest : public FirstMartHudTest {
 protected:
-    void SetUp() override { Log::SetQuiet(true); }
-    void TearDown() override {
-        mart.reset();
-        SaveStore::Open({});
-        Log::SetQuiet(false);
-    }
-    void Open() {
-        SaveStore::Open(env.Data());
-        mart = std::make_unique<HudMart>(engine, "Store1", 1, std::vector<HudMart::Menu>{}, true);
-        mart->Open();
-        player = mart->gm->playerHumanInstance.Get();
-        ASSERT_NE(player, nullptr);
-    }
     void Press() {
         mart->Tap(mart->Hud("MasterButtons/ManageHolder/ManageButton"));
         GameObject* obj = mart->hub->manageMenuInstance.instance.Get();
@@ -176,18 +163,14 @@ protected:
                                     IdleIncomeClock::Now().AddSeconds(-seconds).ToText(IdleIncome::kStampPattern));
     }
 
-    AppTestEnv env;
     IdleIncomeClock clock;
-    Engine engine;
-    std::unique_ptr<HudMart> mart;
-    PlayerHumanController* player = nullptr;
     ManageMenuController* menu = nullptr;
 };
 
 TEST_F(ManageMenuTest, RowsShowTheirMartsLockStateAndTheFirstLookStartsTheClock) {
     // Guards against a locked mart showing its name or a travel button, and a first look that makes the
     // income collectable at once.
-    Open();
+    OpenFirstMart();
     Press();
     EXPECT_EQ(Row(1).martTitleTMP->text, "Grocer Mart - 0% 完成");
     EXPECT_TRUE(Row(1).martHereObj->ActiveSelf());
@@ -209,7 +192,7 @@ TEST_F(ManageMenuTest, RowsShowTheirMartsLockStateAndTheFirstLookStartsTheClock)
 TEST_F(ManageMenuTest, CollectingPaysTheCapOnceAndTheCouponPaysOneAndAHalf) {
     // Guards against a second press paying twice, a collection that does not restart the three hours, and
     // the coupon path paying the plain income.
-    Open();
+    OpenFirstMart();
     player->Record().mart1Completion = 50;  // of the first mart's 100 steps until its table is read
     player->Record().martMaxIdleIncomeList[0] = 333;
     StampAgo(1, 20000);
@@ -243,7 +226,7 @@ TEST_F(ManageMenuTest, CollectingPaysTheCapOnceAndTheCouponPaysOneAndAHalf) {
 
 TEST_F(ManageMenuTest, TheFirstShowingOffersOneAndAHalfOnTheBestRowAloneAndScrollsToIt) {
     // Guards against the first showing scrolling to the wrong row or offering the option on every row.
-    Open();
+    OpenFirstMart();
     PlayerRecord& record = player->Record();
     record.hasUnlockedVan = record.hasUnlockedVanMart2 = record.hasUnlockedVanMart3 = record.hasUnlockedVanMart4 = true;
     record.mart5Completion = 115;  // the whole of the fifth mart
@@ -268,7 +251,7 @@ TEST_F(ManageMenuTest, TheFirstShowingOffersOneAndAHalfOnTheBestRowAloneAndScrol
 
 TEST_F(ManageMenuTest, TravellingFromARowGoesThroughTheHudsTrip) {
     // Guards against the row loading the scene itself, which skips the save and the booster hand-over.
-    Open();
+    OpenFirstMart();
     player->Record().hasUnlockedVan = true;
     Press();
     menu->UpdateButtons();

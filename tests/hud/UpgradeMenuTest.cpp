@@ -85,20 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- The first mart's menu
 
-class UpgradeMenuTest : public ::testing::Test {
+class UpgradeMenuTest : public FirstMartHudTest {
 protected:
-    void SetUp() override { Log::SetQuiet(true); }
-    void TearDown() override {
-        mart.reset();
-        SaveStore::Open({});
-        Log::SetQuiet(false);
-    }
     void OpenMenu() {
-        SaveStore::Open(env.Data());
-        mart = std::make_unique<HudMart>(engine, "Store1", 1, std::vector<HudMart::Menu>{}, true);
-        mart->Open();
-        player = mart->gm->playerHumanInstance.Get();
-        ASSERT_NE(player, nullptr);
+        OpenFirstMart();
         Press();
         ASSERT_NE(menu, nullptr);
     }
@@ -129,10 +119,6 @@ protected:
     }
     void SetCash(int cash) { player->Wallet().cashAmount = cash; }
 
-    AppTestEnv env;
-    Engine engine;
-    std::unique_ptr<HudMart> mart;
-    PlayerHumanController* player = nullptr;
     UpgradeMenuController* menu = nullptr;
 };
 

@@ -19,20 +19,10 @@
 
 namespace {
 
-class XpRankTest : public ::testing::Test {
+class XpRankTest : public FirstMartHudTest {
 protected:
-    void SetUp() override { Log::SetQuiet(true); }
-    void TearDown() override {
-        mart.reset();
-        SaveStore::Open({});
-        Log::SetQuiet(false);
-    }
     void Open() {
-        SaveStore::Open(env.Data());
-        mart = std::make_unique<HudMart>(engine, "Store1", 1, std::vector<HudMart::Menu>{}, true);
-        mart->Open();
-        player = mart->gm->playerHumanInstance.Get();
-        ASSERT_NE(player, nullptr);
+        OpenFirstMart();
         GameObject* bar = mart->hub->xpInstance.Get();
         xp = bar ? bar->GetComponent<XPController>() : nullptr;
         ASSERT_NE(xp, nullptr);
@@ -42,10 +32,6 @@ protected:
         return obj ? obj->GetComponent<PlayerRankScreenController>() : nullptr;
     }
 
-    AppTestEnv env;
-    Engine engine;
-    std::unique_ptr<HudMart> mart;
-    PlayerHumanController* player = nullptr;
     XPController* xp = nullptr;
 };
 
